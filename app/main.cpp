@@ -1,4 +1,6 @@
-int main()
+#include "app/GameEntry.h"
+
+int main(int argc, char** argv)
 {
-    return 0;
+    return GameMain(argc, argv);
 }

@@ -1,0 +1,6 @@
+#include "app/GameEntry.h"
+
+int GameMain(int, char**)
+{
+    return 1;
+}
