@@ -1,0 +1,121 @@
+#include "engine/core/BoundingBox.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+Vector3 Min(const Vector3& a, const Vector3& b)
+{
+    return { std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z) };
+}
+
+Vector3 Max(const Vector3& a, const Vector3& b)
+{
+    return { std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z) };
+}
+
+} // namespace
+
+BoundingBox::BoundingBox(const Vector3& min, const Vector3& max)
+    : m_localMin(min)
+    , m_localMax(max)
+{
+    Update(false);
+}
+
+void BoundingBox::AddPoint(const Vector3& p)
+{
+    m_localMin = Min(m_localMin, p);
+    m_localMax = Max(m_localMax, p);
+}
+
+void BoundingBox::Set(const Vector3& min, const Vector3& max)
+{
+    m_localMin = min;
+    m_localMax = max;
+    Update(false);
+}
+
+void BoundingBox::SetTransform(const Matrix4& m)
+{
+    m_transform = m;
+    Update(true);
+}
+
+bool BoundingBox::IsEmpty() const
+{
+    return (m_localMin.x == kFar && m_localMax.x == -kFar) || (m_localMin.y == kFar && m_localMax.y == -kFar)
+        || (m_localMin.z == kFar && m_localMax.z == -kFar);
+}
+
+void BoundingBox::Update(bool transformed)
+{
+    // An empty box stays empty when placed: transforming its inverted
+    // sentinel corners would otherwise give a box spanning all of space
+    // (or NaNs under a rotation), which every ray and box would hit.
+    if (transformed && !IsEmpty()) {
+        m_worldMin = Vector3 { kFar, kFar, kFar };
+        m_worldMax = Vector3 { -kFar, -kFar, -kFar };
+        for (int corner = 0; corner < 8; ++corner) {
+            const Vector3 local { (corner & 1) ? m_localMax.x : m_localMin.x,
+                                  (corner & 2) ? m_localMax.y : m_localMin.y,
+                                  (corner & 4) ? m_localMax.z : m_localMin.z };
+            Vector3 world;
+            TransformPoint(world, local, m_transform);
+            m_worldMin = Min(m_worldMin, world);
+            m_worldMax = Max(m_worldMax, world);
+        }
+    } else {
+        if (!transformed) {
+            m_transform = Matrix4::Identity;
+            m_secondTransform = Matrix4::Identity;
+        }
+        m_worldMin = m_localMin;
+        m_worldMax = m_localMax;
+    }
+
+    const Vector3 d = m_worldMax - m_worldMin;
+    m_halfExtents = d * 0.5f;
+    m_size = Vector3 { std::fabs(d.x), std::fabs(d.y), std::fabs(d.z) };
+    m_center = m_worldMin + m_halfExtents;
+    m_radius = m_halfExtents.Length();
+}
+
+bool BoundingBox::Intersects(const BoundingBox& other) const
+{
+    return other.m_worldMax.x >= m_worldMin.x && other.m_worldMin.x <= m_worldMax.x
+        && other.m_worldMax.y >= m_worldMin.y && other.m_worldMin.y <= m_worldMax.y
+        && other.m_worldMax.z >= m_worldMin.z && other.m_worldMin.z <= m_worldMax.z;
+}
+
+bool BoundingBox::IntersectsSegment(const float segment[6]) const
+{
+    // Separating axes of a segment against an axis-aligned box: the three box
+    // axes, then the three cross products of the segment direction with them.
+    const Vector3 d { segment[3], segment[4], segment[5] };
+    const Vector3 mid = Vector3 { segment[0], segment[1], segment[2] } + d * 0.5f;
+    const float h = d.Length() * 0.5f;
+    Vector3 u = d;
+    u.Normalize();
+    const Vector3 r = m_center - mid;
+    const Vector3& e = m_halfExtents;
+
+    const float ux = std::fabs(u.x);
+    const float uy = std::fabs(u.y);
+    const float uz = std::fabs(u.z);
+
+    if (std::fabs(r.x) > ux * h + e.x)
+        return false;
+    if (std::fabs(r.y) > uy * h + e.y)
+        return false;
+    if (std::fabs(r.z) > uz * h + e.z)
+        return false;
+    if (std::fabs(r.y * u.z - u.y * r.z) > uy * e.z + e.y * uz)
+        return false;
+    if (std::fabs(u.x * r.z - r.x * u.z) > uz * e.x + ux * e.z)
+        return false;
+    if (std::fabs(r.x * u.y - u.x * r.y) > e.x * uy + ux * e.y)
+        return false;
+    return true;
+}
