@@ -1,0 +1,23 @@
+#include "app/FrameSteps.h"
+
+#include "engine/core/cApplication.h"
+#include "engine/core/cTimerManager.h"
+
+bool OnFrameUpdate(float)
+{
+    cTimerManager::Instance()->Tick();
+    return true;
+}
+
+bool OnFrameRender()
+{
+    return true;
+}
+
+void OnCloseRequest(bool quitRequested)
+{
+    if (quitRequested)
+        return;
+    // Until the game's yes/no box exists, a close request ends the loop at once.
+    cApplication::Instance()->Quit();
+}

@@ -1,0 +1,82 @@
+// The program as a player starts it: the real executable in a child process, headless.
+
+#include "tests/support/ChildProcess.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fcntl.h>
+#include <string>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace {
+
+const std::string kExecutable = ORV_EXECUTABLE;
+
+class GameEntryTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        home = testsupport::MakeTempDir("entry-home");
+        work = testsupport::MakeTempDir("entry-work");
+        env = { "XDG_DATA_HOME=" + home, "SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy" };
+    }
+
+    std::string UserFolder() const { return home + "/Halvernox Play/orvalesca2"; }
+
+    // The running instance holds its lock file; wait until it does.
+    bool WaitUntilLocked(int timeoutMs) const
+    {
+        const std::string lockPath = UserFolder() + "/Spell of Orvalescamy_project.lock";
+        for (int waited = 0; waited < timeoutMs; waited += 20) {
+            const int fd = open(lockPath.c_str(), O_RDWR);
+            if (fd >= 0) {
+                const bool held = flock(fd, LOCK_EX | LOCK_NB) != 0;
+                if (!held)
+                    flock(fd, LOCK_UN);
+                close(fd);
+                if (held)
+                    return true;
+            }
+            usleep(20 * 1000);
+        }
+        return false;
+    }
+
+    std::string home;
+    std::string work;
+    std::vector<std::string> env;
+};
+
+TEST_F(GameEntryTest, RunsUntilTerminatedAndEndsWithCodeOne)
+{
+    testsupport::ChildProcess game(kExecutable, {}, work, env);
+    ASSERT_TRUE(WaitUntilLocked(20000));
+    int code = -1;
+    EXPECT_FALSE(game.Wait(300, code)) << "the main loop should keep running";
+    game.Signal(SIGTERM);
+    ASSERT_TRUE(game.Wait(20000, code));
+    EXPECT_EQ(code, 1);
+}
+
+TEST_F(GameEntryTest, SecondInstanceExitsAtOnceWithCodeOne)
+{
+    testsupport::ChildProcess first(kExecutable, {}, work, env);
+    ASSERT_TRUE(WaitUntilLocked(20000));
+
+    testsupport::ChildProcess second(kExecutable, {}, work, env);
+    int code = -1;
+    ASSERT_TRUE(second.Wait(20000, code));
+    EXPECT_EQ(code, 1);
+
+    // The first one is unaffected.
+    int firstCode = -1;
+    EXPECT_FALSE(first.Wait(100, firstCode));
+    first.Signal(SIGTERM);
+    ASSERT_TRUE(first.Wait(20000, firstCode));
+    EXPECT_EQ(firstCode, 1);
+}
+
+} // namespace

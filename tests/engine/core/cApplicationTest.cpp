@@ -1,0 +1,212 @@
+#include "engine/core/cApplication.h"
+
+#include "platform/SdlWindow.h"
+#include "tests/support/FakeTimeSource.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+class cApplicationTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        // Each test gets a fresh application; the class name differs so that its instance lock
+        // is its own.
+        app = cApplication::CreateInstance();
+        const std::string name = std::string("AppTest ") + testing::UnitTest::GetInstance()->current_test_info()->name();
+        ASSERT_TRUE(app->Create(WindowCreateInfo {}, name.c_str(), name.c_str()));
+        SDL_PumpEvents();
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        windowId = SDL_GetWindowID(platform::SdlWindowOf(app->GetWindow()));
+    }
+
+    void PushWindowEvent(Uint8 event)
+    {
+        SDL_Event e {};
+        e.type = SDL_WINDOWEVENT;
+        e.window.windowID = windowId;
+        e.window.event = event;
+        SDL_PushEvent(&e);
+    }
+
+    void PushKey(SDL_Scancode scancode, Uint16 mod)
+    {
+        SDL_Event e {};
+        e.type = SDL_KEYDOWN;
+        e.key.windowID = windowId;
+        e.key.state = SDL_PRESSED;
+        e.key.keysym.scancode = scancode;
+        e.key.keysym.sym = SDL_GetKeyFromScancode(scancode);
+        e.key.keysym.mod = mod;
+        SDL_PushEvent(&e);
+    }
+
+    void PushText(const char* text)
+    {
+        SDL_Event e {};
+        e.type = SDL_TEXTINPUT;
+        e.text.windowID = windowId;
+        SDL_strlcpy(e.text.text, text, sizeof(e.text.text));
+        SDL_PushEvent(&e);
+    }
+
+    // Runs the loop for at most `frames` frames.
+    int RunFrames(int frames, const std::function<void(float)>& step = {})
+    {
+        int count = 0;
+        return app->Run(
+            [&](float dt) {
+                if (step)
+                    step(dt);
+                return ++count < frames;
+            },
+            [] { return true; });
+    }
+
+    testsupport::FakeTimeSource clock;
+    cApplication* app { nullptr };
+    Uint32 windowId { 0 };
+};
+
+struct Recorder {
+    std::vector<bool> calls;
+    void OnEvent(bool value) { calls.push_back(value); }
+};
+
+TEST_F(cApplicationTest, FrameTimeStartsAtZeroAndIsCappedAcrossATickWrap)
+{
+    clock.ticks = 0xFFFFFFFFu - 20;
+    const std::vector<std::uint32_t> gaps { 0, 50, 5000, 16 };
+    std::vector<float> seen;
+    int renders = 0;
+    size_t frame = 0;
+    app->Run(
+        [&](float dt) {
+            seen.push_back(dt);
+            ++frame;
+            if (frame < gaps.size())
+                clock.AdvanceMs(gaps[frame]);
+            return frame < gaps.size();
+        },
+        [&] {
+            ++renders;
+            return true;
+        });
+
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_EQ(seen[0], 0.0f);
+    EXPECT_FLOAT_EQ(seen[1], 0.05f); // crosses the 32-bit wrap
+    EXPECT_FLOAT_EQ(seen[2], 0.1f);
+    EXPECT_FLOAT_EQ(seen[3], 0.016f);
+    // The frame whose update asked to stop still rendered.
+    EXPECT_EQ(renders, 4);
+}
+
+TEST_F(cApplicationTest, QuitEventEndsTheLoopWithoutAFrame)
+{
+    SDL_Event quit {};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    int updates = 0;
+    EXPECT_EQ(RunFrames(100, [&](float) { ++updates; }), 0);
+    EXPECT_EQ(updates, 0);
+}
+
+TEST_F(cApplicationTest, CloseCommandAndAltF4ReachTheHandlerWithTheQuitFlag)
+{
+    Recorder recorder;
+    app->SetCloseHandler(MakeDelegate(&recorder, &Recorder::OnEvent));
+
+    PushWindowEvent(SDL_WINDOWEVENT_CLOSE);
+    PushKey(SDL_SCANCODE_F4, KMOD_LALT);
+    RunFrames(1);
+    EXPECT_EQ(recorder.calls, (std::vector<bool> { false, false }));
+    // The window is still there: the handler decides.
+    EXPECT_TRUE(SDL_GetWindowFlags(platform::SdlWindowOf(app->GetWindow())) & SDL_WINDOW_SHOWN);
+
+    app->Quit();
+    PushWindowEvent(SDL_WINDOWEVENT_CLOSE);
+    app->Run([](float) { return true; }, [] { return true; });
+    // Quit already requested: the loop ends before it takes the message.
+    EXPECT_EQ(recorder.calls.size(), 2u);
+}
+
+TEST_F(cApplicationTest, AllWaitingMessagesAreHandledBeforeAFrame)
+{
+    PushText("ab");
+    PushKey(SDL_SCANCODE_X, 0);
+    PushText("\xE2\x82\xAC"); // the euro sign, one UTF-16 unit
+    char16_t seen = 0;
+    bool typed = false;
+    RunFrames(1, [&](float) {
+        seen = app->m_key_char;
+        typed = app->m_char_flag && app->m_key_flag;
+    });
+    EXPECT_EQ(seen, u'\u20AC');
+    EXPECT_TRUE(typed);
+    // The key flag is cleared after each frame.
+    EXPECT_FALSE(app->m_key_flag);
+}
+
+TEST_F(cApplicationTest, KeyRecordKeepsKeyCodesAndDropsControlCharacters)
+{
+    char16_t afterKey = 0;
+    bool charFlag = true;
+    PushKey(SDL_SCANCODE_Z, 0);
+    PushText("\t");
+    RunFrames(1, [&](float) {
+        afterKey = app->m_key_char;
+        charFlag = app->m_char_flag;
+    });
+    EXPECT_EQ(afterKey, u'Z'); // the key code, not the tab
+    EXPECT_FALSE(charFlag);
+}
+
+TEST_F(cApplicationTest, ActivationListenersHearOnlyChangesWhileRunning)
+{
+    Recorder recorder;
+    auto handler = MakeDelegate(&recorder, &Recorder::OnEvent);
+    app->AddActivateHandler(handler);
+    app->AddActivateHandler(MakeDelegate(&recorder, &Recorder::OnEvent)); // an equal delegate
+
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED); // already active when the loop starts
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    int frames = 0;
+    std::vector<bool> atFirstFrame;
+    RunFrames(1, [&](float) {
+        ++frames;
+        atFirstFrame = recorder.calls;
+    });
+    EXPECT_EQ(frames, 1);
+    EXPECT_EQ(atFirstFrame, (std::vector<bool> { false, true }));
+}
+
+TEST_F(cApplicationTest, SecondInstanceLockIsRefused)
+{
+    cApplication* other = cApplication::CreateInstance();
+    const std::string name = std::string("AppTest ") + testing::UnitTest::GetInstance()->current_test_info()->name();
+    EXPECT_FALSE(other->Create(WindowCreateInfo {}, name.c_str(), name.c_str()));
+    EXPECT_EQ(other->GetWindow(), nullptr);
+}
+
+TEST_F(cApplicationTest, WindowModeSetsTheClientArea)
+{
+    app->SetWindowMode(10, 20, 800, 600, false);
+    EXPECT_EQ(app->GetClientWidth(), 800);
+    EXPECT_EQ(app->GetClientHeight(), 600);
+    EXPECT_FALSE(app->IsFullScreen());
+    int w = 0, h = 0;
+    SDL_GetWindowSize(platform::SdlWindowOf(app->GetWindow()), &w, &h);
+    EXPECT_EQ(w, 800);
+    EXPECT_EQ(h, 600);
+}
+
+} // namespace
