@@ -1,0 +1,89 @@
+#include "engine/core/cMemoryStream.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+cMemoryStream::cMemoryStream(cStream& source)
+{
+    Load(source);
+}
+
+void cMemoryStream::Load(cStream& source)
+{
+    const std::uint32_t size = source.GetSize();
+    m_data.assign(size, 0);
+    m_position = 0;
+    source.Seek(0, SEEK_FROM_START);
+    // A source that delivers less than its size leaves only what it delivered.
+    m_data.resize(source.Read(m_data.data(), size));
+}
+
+bool cMemoryStream::SetSize(std::uint32_t size)
+{
+    m_data.resize(size, 0);
+    m_position = std::min(m_position, size);
+    return true;
+}
+
+std::uint32_t cMemoryStream::Read(void* buffer, std::uint32_t bytes)
+{
+    const std::uint32_t count = std::min(bytes, GetSize() - m_position);
+    if (count > 0) {
+        std::memcpy(buffer, m_data.data() + m_position, count);
+    }
+    m_position += count;
+    return count;
+}
+
+std::uint32_t cMemoryStream::Write(const void* buffer, std::uint32_t bytes)
+{
+    bytes = std::min(bytes, std::numeric_limits<std::uint32_t>::max() - m_position);
+    if (bytes > GetSize() - m_position) {
+        SetSize(m_position + bytes);
+    }
+    if (bytes > 0) {
+        std::memcpy(m_data.data() + m_position, buffer, bytes);
+    }
+    m_position += bytes;
+    return bytes;
+}
+
+std::uint32_t cMemoryStream::Seek(std::int32_t offset, std::int32_t origin)
+{
+    std::int64_t target = m_position;
+    if (origin == SEEK_FROM_START) {
+        target = offset;
+    } else if (origin == SEEK_FROM_CURRENT) {
+        target = std::int64_t { m_position } + offset;
+    } else if (origin == SEEK_FROM_END) {
+        target = std::int64_t { GetSize() } + offset;
+    }
+    m_position = static_cast<std::uint32_t>(std::clamp<std::int64_t>(target, 0, GetSize()));
+    return m_position;
+}
+
+void cMemoryStream::CopyFrom(cStream& source, std::uint32_t bytes)
+{
+    std::uint32_t count = 0;
+    if (bytes == COPY_WHOLE_SOURCE) {
+        count = source.GetSize();
+        source.Seek(0, SEEK_FROM_START);
+    } else {
+        count = std::min(bytes, source.GetBytesLeft());
+    }
+    count = std::min(count, std::numeric_limits<std::uint32_t>::max() - m_position);
+    if (count == 0) {
+        return;
+    }
+    const std::uint32_t oldSize = GetSize();
+    if (m_position + count > oldSize) {
+        m_data.resize(m_position + count, 0);
+    }
+    const std::uint32_t read = source.Read(m_data.data() + m_position, count);
+    // A source that delivers less than it announced leaves no bytes it never wrote.
+    if (m_position + read < GetSize()) {
+        m_data.resize(std::max(oldSize, m_position + read));
+    }
+    m_position += read;
+}
