@@ -1,0 +1,175 @@
+#include "platform/SoundDevice.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+
+namespace platform {
+
+namespace {
+
+constexpr std::uint32_t kOutputFrames = 1024;
+// The silent clock moves the cursors this often; far finer than any refill needs.
+constexpr auto kSilentTick = std::chrono::milliseconds(10);
+
+} // namespace
+
+SoundResult SoundDevice::Create(SoundDevice** device)
+{
+    if (device == nullptr) {
+        return SOUND_ERR_INVALID_PARAM;
+    }
+    auto* created = new SoundDevice();
+    created->Open();
+    *device = created;
+    return SOUND_OK;
+}
+
+void SoundDevice::Open()
+{
+    m_mix.assign(std::size_t(kOutputFrames) * 2, 0);
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        m_silent = true;
+        m_silent_reason = SDL_GetError();
+    } else {
+        m_audio_initialised = true;
+        SDL_AudioSpec wanted {};
+        wanted.freq = static_cast<int>(SOUND_OUTPUT_RATE);
+        wanted.format = AUDIO_S16LSB;
+        wanted.channels = 2;
+        wanted.samples = kOutputFrames;
+        wanted.callback = &SoundDevice::OutputCallback;
+        wanted.userdata = this;
+        // SDL converts whatever the hardware takes into exactly this format.
+        SDL_AudioSpec obtained {};
+        m_output = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+        if (m_output == 0) {
+            m_silent = true;
+            m_silent_reason = SDL_GetError();
+        }
+    }
+    if (m_silent) {
+        m_clock = std::thread([this] { RunSilentClock(); });
+    } else {
+        SDL_PauseAudioDevice(m_output, 0);
+    }
+}
+
+SoundDevice::~SoundDevice()
+{
+    if (m_output != 0) {
+        SDL_CloseAudioDevice(m_output);
+    }
+    if (m_clock.joinable()) {
+        {
+            std::lock_guard lock(m_clock_lock);
+            m_clock_stop = true;
+        }
+        m_clock_wake.notify_all();
+        m_clock.join();
+    }
+    if (m_audio_initialised) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    // Buffers the owner never released go with the device.
+    std::vector<SoundBuffer*> left;
+    {
+        std::lock_guard lock(m_lock);
+        left.swap(m_buffers);
+    }
+    for (SoundBuffer* buffer : left) {
+        delete buffer;
+    }
+}
+
+void SoundDevice::Release()
+{
+    delete this;
+}
+
+SoundResult SoundDevice::SetCooperativeLevel(Window*, std::uint32_t level)
+{
+    return level == SOUND_COOP_NORMAL || level == SOUND_COOP_PRIORITY ? SOUND_OK : SOUND_ERR_INVALID_PARAM;
+}
+
+SoundResult SoundDevice::CreateSoundBuffer(const SoundBufferDesc& desc, SoundBuffer** buffer)
+{
+    if (buffer == nullptr) {
+        return SOUND_ERR_INVALID_PARAM;
+    }
+    *buffer = nullptr;
+    const bool primary = (desc.flags & SOUND_BUFFER_PRIMARY) != 0;
+    if (!primary) {
+        if (desc.format == nullptr || desc.bufferBytes == 0 || desc.format->blockAlign == 0
+            || desc.bufferBytes < desc.format->blockAlign) {
+            return SOUND_ERR_INVALID_PARAM;
+        }
+    }
+    auto* created = new SoundBuffer(this, desc);
+    if (!primary && created->SetFormat(desc.format) != SOUND_OK) {
+        delete created;
+        return SOUND_ERR_BAD_FORMAT;
+    }
+    {
+        std::lock_guard lock(m_lock);
+        m_buffers.push_back(created);
+    }
+    *buffer = created;
+    return SOUND_OK;
+}
+
+void SoundDevice::Forget(SoundBuffer* buffer)
+{
+    std::lock_guard lock(m_lock);
+    m_buffers.erase(std::remove(m_buffers.begin(), m_buffers.end(), buffer), m_buffers.end());
+}
+
+void SoundDevice::Mix(std::int16_t* out, std::uint32_t frames)
+{
+    while (frames > 0) {
+        const std::uint32_t chunk = std::min<std::uint32_t>(frames, kOutputFrames);
+        std::fill_n(m_mix.data(), std::size_t(chunk) * 2, 0);
+        {
+            std::lock_guard lock(m_lock);
+            for (SoundBuffer* buffer : m_buffers) {
+                if (buffer->m_playing && !buffer->m_primary) {
+                    buffer->MixInto(m_mix.data(), chunk);
+                }
+            }
+        }
+        if (out != nullptr) {
+            for (std::size_t i = 0; i < std::size_t(chunk) * 2; ++i) {
+                *out++ = static_cast<std::int16_t>(std::clamp(m_mix[i], -32768, 32767));
+            }
+        }
+        frames -= chunk;
+    }
+}
+
+void SoundDevice::OutputCallback(void* user, std::uint8_t* stream, int length)
+{
+    auto* device = static_cast<SoundDevice*>(user);
+    device->Mix(reinterpret_cast<std::int16_t*>(stream), static_cast<std::uint32_t>(length) / 4);
+}
+
+void SoundDevice::RunSilentClock()
+{
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
+    std::uint64_t mixed = 0;
+    std::unique_lock wait(m_clock_lock);
+    while (!m_clock_wake.wait_for(wait, kSilentTick, [this] { return m_clock_stop; })) {
+        const auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start).count();
+        const std::uint64_t due = std::uint64_t(elapsed) * SOUND_OUTPUT_RATE / 1000000;
+        if (due > mixed) {
+            wait.unlock();
+            Mix(nullptr, static_cast<std::uint32_t>(due - mixed));
+            wait.lock();
+            mixed = due;
+        }
+    }
+}
+
+} // namespace platform
