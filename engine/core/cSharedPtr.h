@@ -78,8 +78,7 @@ public:
         T* object = std::exchange(m_object, nullptr);
         std::int32_t* count = std::exchange(m_count, nullptr);
         if (--*count <= 0) {
-            delete object;
-            delete count;
+            DeleteShared(object, count);
         }
     }
 
@@ -102,6 +101,14 @@ public:
 private:
     template <class U>
     friend class cSharedPtr;
+
+    // Kept out of line: g++ 12 cannot see that the count is only freed when it reaches 0, and
+    // warns of a use after free at every later read of a shared count.
+    [[gnu::noinline]] static void DeleteShared(T* object, std::int32_t* count)
+    {
+        delete object;
+        delete count;
+    }
 
     void Adopt(T* object)
     {
