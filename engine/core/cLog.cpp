@@ -1,15 +1,116 @@
+// The log is an HTML file read in a browser after the fact, so it is written for survival
+// rather than speed: with "hard_log" on (the default) every entry opens the file, appends and
+// closes it again, and whatever was logged before a crash is on the disk. Every entry is also
+// copied to the debugger output, which is all that entries made before Init reach.
+//
+// The file layer reports a failed open through this log. The log's own open therefore runs
+// under a guard, and an entry that arrives while the guard is up goes to the debugger output
+// only, so a log folder that cannot be written ends in one report per entry, not a recursion.
 #include "engine/core/cLog.h"
 
-#include "engine/core/cStream.h"
+#include "engine/core/FileHelpers.h"
+#include "engine/core/cConfig.h"
+#include "engine/core/cFileStream.h"
 
 #include <cstdarg>
 #include <cstdio>
 
+namespace {
+
+struct LogColor
+{
+    float r;
+    float g;
+    float b;
+};
+
+constexpr LogColor White { 1.0f, 1.0f, 1.0f };
+constexpr LogColor Black { 0.0f, 0.0f, 0.0f };
+constexpr LogColor Green { 0.0f, 1.0f, 0.0f };
+constexpr LogColor Grey { 0.5f, 0.5f, 0.5f };
+constexpr LogColor Red { 1.0f, 0.0f, 0.0f };
+
+std::string ColorText(const LogColor& color)
+{
+    char text[8];
+    std::snprintf(text, sizeof(text), "#%02X%02X%02X", static_cast<unsigned>(static_cast<int>(color.r * 255.0f)) & 0xFF,
+        static_cast<unsigned>(static_cast<int>(color.g * 255.0f)) & 0xFF,
+        static_cast<unsigned>(static_cast<int>(color.b * 255.0f)) & 0xFF);
+    return text;
+}
+
+std::string FontTag(const LogColor& color) { return "<FONT color=\"" + ColorText(color) + "\">"; }
+
+std::string BodyTag(const LogColor& color) { return "<BODY bgcolor=\"" + ColorText(color) + "\">"; }
+
+bool IsOn(const std::string& text) { return text == "1" || text == "true"; }
+
+} // namespace
+
 cLog::cLog() = default;
 
-cLog::~cLog() = default;
+cLog::~cLog()
+{
+    if (m_enabled) {
+        if (m_reopenPerEntry) {
+            OpenFile();
+        }
+        if (m_file) {
+            WriteRaw(FontTag(White));
+            WriteRaw("\n======== ");
+            WriteRaw("</FONT>");
+            WriteRaw(FontTag(Green));
+            WriteRaw(m_name + " Log end: " + LocalTimeText());
+            WriteRaw("</FONT>");
+            WriteRaw(FontTag(White));
+            WriteRaw(" ========\n");
+            WriteRaw("</FONT>");
+            WriteRaw("</BODY>");
+            WriteRaw("</HTML>");
+        }
+    }
+    CloseFile();
+}
 
-void cLog::Init() {}
+void cLog::Init()
+{
+    CloseFile();
+    cConfig* config = cConfig::Instance();
+    m_name = config->GetValue("short_name");
+    m_enabled = IsOn(config->GetValue("log"));
+    m_reopenPerEntry = IsOn(config->GetValue("hard_log"));
+
+    // Also with the log off: this is what creates the per-user folder.
+    const std::string directory = config->GetValue("log_directory");
+    CreateDirectoryTree(directory);
+
+    if (!m_enabled) {
+        return;
+    }
+    m_filePath = directory + "\\" + m_name + ".html";
+    if (OpenFile()) {
+        m_file->SetSize(0);
+        WriteRaw("<HTML>");
+        WriteRaw("<HEAD>");
+        WriteRaw("<TITLE>" + m_name + " Log</TITLE>");
+        WriteRaw("</HEAD>");
+        WriteRaw(BodyTag(Black));
+        // Stays open: every entry after the banner inherits white.
+        WriteRaw(FontTag(White));
+        WriteRaw(FontTag(White));
+        WriteRaw("======== ");
+        WriteRaw("</FONT>");
+        WriteRaw(FontTag(Green));
+        WriteRaw(m_name + " Log: " + LocalTimeText());
+        WriteRaw("</FONT>");
+        WriteRaw(FontTag(White));
+        WriteRaw(" ========\n\n");
+        WriteRaw("</FONT>");
+    }
+    if (m_reopenPerEntry) {
+        CloseFile();
+    }
+}
 
 void cLog::SetSource(LogLevel level, const char* file, int line)
 {
@@ -23,39 +124,127 @@ void cLog::Printf(const char* format, ...)
     char buffer[MaxMessageLength + 1];
     va_list args;
     va_start(args, format);
-    std::vsnprintf(buffer, sizeof(buffer), format, args);
+    const int length = std::vsnprintf(buffer, sizeof(buffer), format, args);
     va_end(args);
+    if (length < 0) {
+        buffer[0] = '\0';
+    }
     Write(buffer);
 }
 
 void cLog::Write(const std::string& message)
 {
+    // Copied: an entry the file layer makes while this one is written resets the fields.
+    const LogLevel level = m_level;
+    const std::string where = std::string(m_sourceFile) + "(" + std::to_string(m_line) + "): ";
+
+    std::string entry;
     std::string debugText;
-    switch (m_level) {
+    switch (level) {
     case LogLevel::Plain:
-        debugText = message + "\n";
+        entry = message + "\n";
+        debugText = entry;
         break;
     case LogLevel::Warning:
+        entry = "\nWarning: " + message + "!\n\n";
         debugText = "Warning: " + message + "\n";
         break;
     case LogLevel::Error:
-        debugText = std::string(m_sourceFile) + "(" + std::to_string(m_line) + "): Error: " + message + "\n";
+        entry = "\n" + where + "Error: " + message + "!\n\n";
+        debugText = where + "Error: " + message + "\n";
         break;
     case LogLevel::Fatal:
-        debugText = std::string(m_sourceFile) + "(" + std::to_string(m_line) + "): PROGRAM ABORTING! " + message + "\n";
+        entry = where + "PROGRAM ABORTING! " + message + "\n";
+        debugText = entry;
         break;
     }
+    WriteEntry(level, entry);
     std::fputs(debugText.c_str(), stderr);
-    if (m_level == LogLevel::Fatal) {
+    if (level == LogLevel::Fatal) {
         throw message;
     }
 }
 
 void cLog::SetTimeSource(TimeSource source) { m_timeSource = std::move(source); }
 
-void cLog::WriteEntry(LogLevel, const std::string&) {}
-void cLog::WriteRaw(const std::string&) {}
-void cLog::WriteColored(float, float, float, const std::string&) {}
-bool cLog::OpenFile() { return false; }
-void cLog::CloseFile() {}
-std::string cLog::LocalTimeText() const { return {}; }
+void cLog::WriteEntry(LogLevel level, const std::string& entry)
+{
+    if (!m_enabled || m_openingFile) {
+        return;
+    }
+    if (m_reopenPerEntry) {
+        OpenFile();
+    }
+    if (!m_file) {
+        return;
+    }
+    switch (level) {
+    case LogLevel::Plain:
+        WriteRaw(entry);
+        break;
+    case LogLevel::Warning:
+        WriteRaw(FontTag(Grey) + entry + "</FONT>");
+        break;
+    case LogLevel::Error:
+    case LogLevel::Fatal:
+        WriteRaw(FontTag(Red) + entry + "</FONT>");
+        break;
+    }
+    if (m_reopenPerEntry) {
+        CloseFile();
+    }
+}
+
+// Messages go into the HTML as they are (markup in a message is the caller's intent); only
+// line breaks need translating to show.
+void cLog::WriteRaw(const std::string& text)
+{
+    if (!m_file) {
+        return;
+    }
+    std::size_t runStart = 0;
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+        if (i == text.size() || text[i] == '\n') {
+            if (i > runStart) {
+                m_file->Write(text.data() + runStart, static_cast<std::uint32_t>(i - runStart));
+            }
+            if (i < text.size()) {
+                m_file->Write("<BR>", 4);
+            }
+            runStart = i + 1;
+        }
+    }
+}
+
+bool cLog::OpenFile()
+{
+    CloseFile();
+    m_openingFile = true;
+    auto file = std::make_unique<cFileStream>(m_filePath, FILE_OPEN_ALWAYS, FILE_ACCESS_READ_WRITE, FILE_SHARED_READ);
+    m_openingFile = false;
+    if (!file->IsOpen()) {
+        return false;
+    }
+    file->Seek(0, SEEK_FROM_END);
+    m_file = std::move(file);
+    return true;
+}
+
+void cLog::CloseFile() { m_file.reset(); }
+
+// asctime's form, spelled out so that the month and weekday names stay English whatever
+// locale the localization manager has set.
+std::string cLog::LocalTimeText() const
+{
+    static const char* const Weekdays[] = { "Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat" };
+    static const char* const Months[] = { "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec" };
+    const std::time_t now = m_timeSource ? m_timeSource() : std::time(nullptr);
+    const std::tm* local = std::localtime(&now);
+    if (local == nullptr) {
+        return {};
+    }
+    char text[64];
+    std::snprintf(text, sizeof(text), "%.3s %.3s%3d %.2d:%.2d:%.2d %d", Weekdays[local->tm_wday % 7],
+        Months[local->tm_mon % 12], local->tm_mday, local->tm_hour, local->tm_min, local->tm_sec, 1900 + local->tm_year);
+    return text;
+}
