@@ -392,7 +392,9 @@ std::string GetCurrentDirectory()
 bool CreateDirectory(const std::string& path)
 {
     if (mkdir(ToNativePath(path).c_str(), 0777) != 0) {
-        t_lastError = errno == EEXIST ? ERROR_ALREADY_EXISTS : ErrorFromErrno(errno);
+        t_lastError = errno == EEXIST ? ERROR_ALREADY_EXISTS
+            : errno == ENOENT         ? ERROR_PATH_NOT_FOUND
+                                      : ErrorFromErrno(errno);
         return false;
     }
     return true;
