@@ -1,5 +1,9 @@
 #include "engine/core/cConfig.h"
 
+#include "engine/core/FileHelpers.h"
+#include "engine/core/XmlDocument.h"
+#include "engine/core/cFileStream.h"
+#include "engine/core/cMemoryStream.h"
 #include "platform/Files.h"
 
 namespace {
@@ -57,11 +61,42 @@ void cConfig::Load()
     SetValue("engine_directory", m_userFolder);
     SetValue("log_directory", m_userFolder);
 
-    // Reading the file waits for the XML document.
+    XmlDocument document;
+    {
+        cFileStream file(GetFileName(), FILE_OPEN_EXISTING, FILE_ACCESS_READ, FILE_SHARED_READ);
+        document.Load(file);
+    }
+
+    // The file is the player's own: whatever it sets stands, including the folders above.
+    XmlNode* outer = document.GetRoot().FindChild("config");
+    if (outer == nullptr) {
+        return;
+    }
+    for (XmlNode* item = outer->FirstChild(); item != nullptr; item = item->NextSibling()) {
+        const XmlNode* value = item->FindAttribute("value");
+        const XmlNode* id = item->FindAttribute("id");
+        // Never written by Save; an item that names no key or no value has nothing to set.
+        if (value == nullptr || id == nullptr) {
+            continue;
+        }
+        m_values.GetEntry(id->value).SetText(value->value);
+    }
 }
 
 bool cConfig::Save()
 {
-    // Writing the file waits for the XML document.
-    return false;
+    const std::string fileName = GetFileName();
+
+    XmlDocument document("config");
+    XmlNode* inner = document.GetRoot().AddChildByPath("config");
+    for (const std::string& key : m_persistentKeys) {
+        XmlNode* item = inner->AddChildByPath("item");
+        item->AddAttribute("id")->value = key;
+        item->AddAttribute("value")->value = GetValue(key);
+    }
+
+    cMemoryStream text;
+    document.Save(text);
+    // Logs a failure itself.
+    return SaveFileAtomically(fileName, text.GetData(), text.GetSize());
 }
