@@ -220,8 +220,9 @@ TEST_F(LogTest, OverlongMessageIsTruncatedNotOverrun)
 TEST_F(LogTest, FailedOpenOfTheLogFileIsReportedWithoutRecursion)
 {
     std::filesystem::create_directories(LogPath());
+    m_config->Load();
     testing::internal::CaptureStderr();
-    Start();
+    m_log->Init();
     LOG_INFO("first");
     LOG_WARNING("second");
     const std::string debugText = testing::internal::GetCapturedStderr();
