@@ -3,10 +3,24 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 cMemoryStream::cMemoryStream(cStream& source)
 {
     Load(source);
+}
+
+cMemoryStream::cMemoryStream(cMemoryStream&& other) noexcept
+    : m_data(std::exchange(other.m_data, {}))
+    , m_position(std::exchange(other.m_position, 0))
+{
+}
+
+cMemoryStream& cMemoryStream::operator=(cMemoryStream&& other) noexcept
+{
+    m_data = std::exchange(other.m_data, {});
+    m_position = std::exchange(other.m_position, 0);
+    return *this;
 }
 
 void cMemoryStream::Load(cStream& source)

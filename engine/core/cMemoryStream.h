@@ -12,8 +12,19 @@ class cMemoryStream final : public cStream
 {
 public:
     cMemoryStream() = default;
-    // The whole content of the source, at position 0.
+    // The whole content of the source, at position 0; the source is left at its end.
     explicit cMemoryStream(cStream& source);
+    // Made from another memory stream the same way, not as a member-wise copy that would
+    // keep the other's position.
+    explicit cMemoryStream(cMemoryStream& source)
+        : cMemoryStream(static_cast<cStream&>(source))
+    {
+    }
+    cMemoryStream(const cMemoryStream&) = delete;
+    cMemoryStream& operator=(const cMemoryStream&) = delete;
+    // The moved-from stream is left empty.
+    cMemoryStream(cMemoryStream&& other) noexcept;
+    cMemoryStream& operator=(cMemoryStream&& other) noexcept;
 
     // Replaces the content with the whole of the source; this stream ends at position 0.
     void Load(cStream& source);
