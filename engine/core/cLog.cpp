@@ -8,6 +8,7 @@
 // only, so a log folder that cannot be written ends in one report per entry, not a recursion.
 #include "engine/core/cLog.h"
 
+#include "engine/core/Color.h"
 #include "engine/core/FileHelpers.h"
 #include "engine/core/cConfig.h"
 #include "engine/core/cFileStream.h"
@@ -17,31 +18,24 @@
 
 namespace {
 
-struct LogColor
-{
-    float r;
-    float g;
-    float b;
-};
+constexpr Color White { 1.0f, 1.0f, 1.0f, 1.0f };
+constexpr Color Black { 0.0f, 0.0f, 0.0f, 1.0f };
+constexpr Color Green { 0.0f, 1.0f, 0.0f, 1.0f };
+constexpr Color Grey { 0.5f, 0.5f, 0.5f, 1.0f };
+constexpr Color Red { 1.0f, 0.0f, 0.0f, 1.0f };
 
-constexpr LogColor White { 1.0f, 1.0f, 1.0f };
-constexpr LogColor Black { 0.0f, 0.0f, 0.0f };
-constexpr LogColor Green { 0.0f, 1.0f, 0.0f };
-constexpr LogColor Grey { 0.5f, 0.5f, 0.5f };
-constexpr LogColor Red { 1.0f, 0.0f, 0.0f };
-
-std::string ColorText(const LogColor& color)
+// Each component as an integer 0..255 in two upper-case hexadecimal digits: grey 0.5 is 7F.
+std::string ColorText(const Color& color)
 {
     char text[8];
-    std::snprintf(text, sizeof(text), "#%02X%02X%02X", static_cast<unsigned>(static_cast<int>(color.r * 255.0f)) & 0xFF,
-        static_cast<unsigned>(static_cast<int>(color.g * 255.0f)) & 0xFF,
-        static_cast<unsigned>(static_cast<int>(color.b * 255.0f)) & 0xFF);
+    std::snprintf(text, sizeof(text), "#%02X%02X%02X", static_cast<int>(color.r * 255.0f),
+        static_cast<int>(color.g * 255.0f), static_cast<int>(color.b * 255.0f));
     return text;
 }
 
-std::string FontTag(const LogColor& color) { return "<FONT color=\"" + ColorText(color) + "\">"; }
+std::string FontTag(const Color& color) { return "<FONT color=\"" + ColorText(color) + "\">"; }
 
-std::string BodyTag(const LogColor& color) { return "<BODY bgcolor=\"" + ColorText(color) + "\">"; }
+std::string BodyTag(const Color& color) { return "<BODY bgcolor=\"" + ColorText(color) + "\">"; }
 
 bool IsOn(const std::string& text) { return text == "1" || text == "true"; }
 
@@ -56,15 +50,7 @@ cLog::~cLog()
             OpenFile();
         }
         if (m_file) {
-            WriteRaw(FontTag(White));
-            WriteRaw("\n======== ");
-            WriteRaw("</FONT>");
-            WriteRaw(FontTag(Green));
-            WriteRaw(m_name + " Log end: " + LocalTimeText());
-            WriteRaw("</FONT>");
-            WriteRaw(FontTag(White));
-            WriteRaw(" ========\n");
-            WriteRaw("</FONT>");
+            WriteBanner("\n======== ", " Log end: ", " ========\n");
             WriteRaw("</BODY>");
             WriteRaw("</HTML>");
         }
@@ -97,15 +83,7 @@ void cLog::Init()
         WriteRaw(BodyTag(Black));
         // Stays open: every entry after the banner inherits white.
         WriteRaw(FontTag(White));
-        WriteRaw(FontTag(White));
-        WriteRaw("======== ");
-        WriteRaw("</FONT>");
-        WriteRaw(FontTag(Green));
-        WriteRaw(m_name + " Log: " + LocalTimeText());
-        WriteRaw("</FONT>");
-        WriteRaw(FontTag(White));
-        WriteRaw(" ========\n\n");
-        WriteRaw("</FONT>");
+        WriteBanner("======== ", " Log: ", " ========\n\n");
     }
     if (m_reopenPerEntry) {
         CloseFile();
@@ -214,6 +192,14 @@ void cLog::WriteRaw(const std::string& text)
             runStart = i + 1;
         }
     }
+}
+
+// The name and the time in green between white rules.
+void cLog::WriteBanner(const char* lead, const char* label, const char* trail)
+{
+    WriteRaw(FontTag(White) + lead + "</FONT>");
+    WriteRaw(FontTag(Green) + m_name + label + LocalTimeText() + "</FONT>");
+    WriteRaw(FontTag(White) + trail + "</FONT>");
 }
 
 bool cLog::OpenFile()

@@ -56,7 +56,7 @@ public:
 private:
     void WriteEntry(LogLevel level, const std::string& entry);
     void WriteRaw(const std::string& text);
-    void WriteColored(float r, float g, float b, const std::string& text);
+    void WriteBanner(const char* lead, const char* label, const char* trail);
     bool OpenFile();
     void CloseFile();
     std::string LocalTimeText() const;

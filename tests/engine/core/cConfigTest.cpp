@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -19,6 +20,14 @@ namespace {
 std::string ConfigFileText(const std::string& items)
 {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<config>\n\t<config>" + items + "\n\t</config>\n</config>";
+}
+
+// Paths as the engine holds them, above the file layer.
+std::string Backslashed(const std::string& path)
+{
+    std::string text = path;
+    std::replace(text.begin(), text.end(), '/', '\\');
+    return text;
 }
 
 std::string Item(const std::string& id, const std::string& value)
@@ -63,11 +72,7 @@ protected:
 
 TEST_F(ConfigTest, DefaultsBeforeLoading)
 {
-    const std::string exe = std::filesystem::read_symlink("/proc/self/exe").parent_path().string();
-    std::string exeFolder;
-    for (char c : exe) {
-        exeFolder += c == '/' ? '\\' : c;
-    }
+    const std::string exeFolder = Backslashed(std::filesystem::read_symlink("/proc/self/exe").parent_path().string());
     EXPECT_EQ(Config().GetValue("exe_directory"), exeFolder);
     EXPECT_EQ(Config().GetValue("engine_directory"), exeFolder);
     EXPECT_EQ(Config().GetValue("log_directory"), exeFolder);
@@ -82,10 +87,7 @@ TEST_F(ConfigTest, DefaultsBeforeLoading)
 TEST_F(ConfigTest, LoadPointsTheFoldersAtThePerUserFolder)
 {
     Config().Load();
-    std::string expected;
-    for (char c : Folder()) {
-        expected += c == '/' ? '\\' : c;
-    }
+    const std::string expected = Backslashed(Folder());
     EXPECT_EQ(Config().GetUserFolder(), expected);
     EXPECT_EQ(Config().GetValue("engine_directory"), expected);
     EXPECT_EQ(Config().GetValue("log_directory"), expected);
@@ -179,11 +181,7 @@ TEST_F(ConfigTest, NoPersistentKeysSavesTheTwoConfigElementsOnly)
 TEST_F(ConfigTest, KeysTheFileSetsStandOverTheComputedOnes)
 {
     const std::string elsewhere = testsupport::MakeTempDir("elsewhere");
-    std::string elsewhereText;
-    for (char c : elsewhere) {
-        elsewhereText += c == '/' ? '\\' : c;
-    }
-    testsupport::WriteFile(FilePath(), ConfigFileText(Item("engine_directory", elsewhereText) + Item("log", "false")));
+    testsupport::WriteFile(FilePath(), ConfigFileText(Item("engine_directory", Backslashed(elsewhere)) + Item("log", "false")));
     Config().Load();
     EXPECT_EQ(Config().GetValue("log"), "false");
     Config().SetValue("k", ConfigPersistence::Persistent, "v");
