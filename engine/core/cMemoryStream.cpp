@@ -65,15 +65,7 @@ std::uint32_t cMemoryStream::Write(const void* buffer, std::uint32_t bytes)
 
 std::uint32_t cMemoryStream::Seek(std::int32_t offset, std::int32_t origin)
 {
-    std::int64_t target = m_position;
-    if (origin == SEEK_FROM_START) {
-        target = offset;
-    } else if (origin == SEEK_FROM_CURRENT) {
-        target = std::int64_t { m_position } + offset;
-    } else if (origin == SEEK_FROM_END) {
-        target = std::int64_t { GetSize() } + offset;
-    }
-    m_position = static_cast<std::uint32_t>(std::clamp<std::int64_t>(target, 0, GetSize()));
+    m_position = ClampedSeek(m_position, GetSize(), offset, origin);
     return m_position;
 }
 

@@ -48,6 +48,19 @@ std::uint32_t cStream::GetBytesLeft()
     return position < size ? size - position : 0;
 }
 
+std::uint32_t cStream::ClampedSeek(std::uint32_t position, std::uint32_t size, std::int32_t offset, std::int32_t origin)
+{
+    std::int64_t target = position;
+    if (origin == SEEK_FROM_START) {
+        target = offset;
+    } else if (origin == SEEK_FROM_CURRENT) {
+        target = std::int64_t { position } + offset;
+    } else if (origin == SEEK_FROM_END) {
+        target = std::int64_t { size } + offset;
+    }
+    return static_cast<std::uint32_t>(std::clamp<std::int64_t>(target, 0, size));
+}
+
 void WriteString(cStream& stream, const std::string& text)
 {
     const auto count = static_cast<std::uint32_t>(text.size());

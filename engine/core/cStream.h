@@ -39,6 +39,11 @@ public:
 
     // Size minus position: what a reader may still expect to get.
     std::uint32_t GetBytesLeft();
+
+protected:
+    // The seek of streams that keep their own position: the target is clamped to [0, size];
+    // an unknown origin keeps the position.
+    static std::uint32_t ClampedSeek(std::uint32_t position, std::uint32_t size, std::int32_t offset, std::int32_t origin);
 };
 
 // The encodings every binary format of the program uses, all little-endian without

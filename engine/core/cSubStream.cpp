@@ -28,14 +28,6 @@ std::uint32_t cSubStream::Read(void* buffer, std::uint32_t bytes)
 
 std::uint32_t cSubStream::Seek(std::int32_t offset, std::int32_t origin)
 {
-    std::int64_t target = m_position;
-    if (origin == SEEK_FROM_START) {
-        target = offset;
-    } else if (origin == SEEK_FROM_CURRENT) {
-        target = std::int64_t { m_position } + offset;
-    } else if (origin == SEEK_FROM_END) {
-        target = std::int64_t { m_size } + offset;
-    }
-    m_position = static_cast<std::uint32_t>(std::clamp<std::int64_t>(target, 0, m_size));
+    m_position = ClampedSeek(m_position, m_size, offset, origin);
     return m_position;
 }
