@@ -7,6 +7,7 @@ packages=(
   libsdl2-dev libgl-dev libgl1-mesa-dri
   zlib1g-dev libjpeg62-turbo-dev libvorbis-dev libogg-dev
   libgtest-dev libbenchmark-dev
+  libdw-dev locales
 )
 
 missing=()
