@@ -1,6 +1,11 @@
 #include "app/GameEntry.h"
+#include "engine/core/Singletone.h"
 
 int main(int argc, char** argv)
 {
-    return GameMain(argc, argv);
+    const int code = GameMain(argc, argv);
+    // The managers go down here rather than in the static teardown, while every other static
+    // object they may reach is still alive.
+    SingletoneBase::DestroyAll();
+    return code;
 }

@@ -80,3 +80,42 @@ TEST_F(GameEntryTest, SecondInstanceExitsAtOnceWithCodeOne)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(GameEntryTest, WritesItsConfigurationAndLogInTheUserFolder)
+{
+    {
+        testsupport::ChildProcess game(kExecutable, {}, work, env);
+        ASSERT_TRUE(WaitUntilLocked(20000));
+        game.Signal(SIGTERM);
+        int code = -1;
+        ASSERT_TRUE(game.Wait(20000, code));
+        EXPECT_EQ(code, 1);
+    }
+    const std::string config = testsupport::ReadFile(UserFolder() + "/orvalesca2.xml");
+    EXPECT_NE(config.find("<config>"), std::string::npos) << config;
+    const std::string log = testsupport::ReadFile(UserFolder() + "/orvalesca2.html");
+    EXPECT_NE(log.find("orvalesca2 Log: "), std::string::npos);
+    EXPECT_NE(log.find("orvalesca2 Log end: "), std::string::npos);
+}
+
+TEST_F(GameEntryTest, SecondInstanceLeavesTheRunningInstancesLogAlone)
+{
+    testsupport::ChildProcess first(kExecutable, {}, work, env);
+    ASSERT_TRUE(WaitUntilLocked(20000));
+    const std::string logPath = UserFolder() + "/orvalesca2.html";
+    const std::string before = testsupport::ReadFile(logPath);
+    ASSERT_FALSE(before.empty());
+
+    testsupport::ChildProcess second(kExecutable, {}, work, env);
+    int code = -1;
+    ASSERT_TRUE(second.Wait(20000, code));
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(testsupport::ReadFile(logPath), before);
+
+    first.Signal(SIGTERM);
+    ASSERT_TRUE(first.Wait(20000, code));
+}
+
+} // namespace
