@@ -1,0 +1,213 @@
+#include "platform/D3D7.h"
+#include "platform/DDraw7.h"
+#include "platform/DDrawTesting.h"
+#include "platform/Window.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+using namespace platform;
+
+namespace {
+
+std::intptr_t TestProc(Window* w, std::uint32_t m, std::uintptr_t wp, std::intptr_t lp)
+{
+    return DefaultWindowProc(w, m, wp, lp);
+}
+
+Window* SharedWindow()
+{
+    static Window* window = [] {
+        RegisterWindowClass("D3DDevice7Test", TestProc);
+        return CreateAppWindow("D3DDevice7Test", "D3DDevice7Test", WindowStyle::Popup, nullptr);
+    }();
+    return window;
+}
+
+struct Vertex {
+    float x, y, z;
+    float nx, ny, nz;
+    std::uint32_t color;
+    float u, v;
+};
+
+constexpr std::uint32_t kFvf = D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_DIFFUSE | D3DFVF_TEX1;
+
+// A windowed display of 64 x 64 with a depth buffer, drawn in clip space (identity matrices).
+class D3DDevice7Test : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(SharedWindow(), nullptr);
+        ASSERT_EQ(DirectDrawCreateEx(nullptr, &dd, IID_IDirectDraw7, nullptr), DD_OK);
+        ASSERT_EQ(dd->SetCooperativeLevel(SharedWindow(), DDSCL_NORMAL | DDSCL_FPUSETUP), DD_OK);
+        DDSURFACEDESC2 desc;
+        desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
+        desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_3DDEVICE;
+        desc.dwWidth = 64;
+        desc.dwHeight = 64;
+        ASSERT_EQ(dd->CreateSurface(&desc, &back, nullptr), DD_OK);
+        DDSURFACEDESC2 z;
+        z.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT;
+        z.ddsCaps.dwCaps = DDSCAPS_ZBUFFER;
+        z.dwWidth = 64;
+        z.dwHeight = 64;
+        z.ddpfPixelFormat.dwFlags = DDPF_ZBUFFER;
+        z.ddpfPixelFormat.dwZBufferBitDepth = 24;
+        z.ddpfPixelFormat.dwZBitMask = 0xFFFFFF;
+        ASSERT_EQ(dd->CreateSurface(&z, &depth, nullptr), DD_OK);
+        ASSERT_EQ(back->AddAttachedSurface(depth), DD_OK);
+        void* d3dOut = nullptr;
+        ASSERT_EQ(dd->QueryInterface(IID_IDirect3D7, &d3dOut), DD_OK);
+        d3d = static_cast<IDirect3D7*>(d3dOut);
+        ASSERT_EQ(d3d->CreateDevice(IID_IDirect3DHALDevice, back, &device), DD_OK);
+        ASSERT_EQ(device->SetRenderTarget(back, 0), DD_OK);
+        device->SetRenderState(D3DRENDERSTATE_LIGHTING, 0);
+        device->SetRenderState(D3DRENDERSTATE_CULLMODE, D3DCULL_NONE);
+        ASSERT_EQ(device->BeginScene(), DD_OK);
+        ASSERT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0), DD_OK);
+    }
+
+    void TearDown() override
+    {
+        if (device) {
+            device->EndScene();
+            EXPECT_EQ(device->Release(), 0u);
+        }
+        if (depth)
+            depth->Release();
+        if (back) {
+            EXPECT_EQ(back->Release(), 0u);
+        }
+        if (d3d)
+            d3d->Release();
+        if (dd) {
+            EXPECT_EQ(dd->Release(), 0u);
+        }
+        ClearInjectedResults();
+    }
+
+    std::uint32_t Pixel(int x, int y)
+    {
+        std::vector<std::uint32_t> argb;
+        EXPECT_EQ(device->ReadPixels(RECT { x, y, x + 1, y + 1 }, argb), DD_OK);
+        return argb.empty() ? 0 : argb[0];
+    }
+
+    // Clip-space triangle fan of a quad from (x0, y0) to (x1, y1), y up.
+    HRESULT DrawQuad(float x0, float y0, float x1, float y1, std::uint32_t color, float z = 0.5f)
+    {
+        const Vertex v[4] = {
+            { x0, y1, z, 0, 0, 1, color, 0, 0 },
+            { x1, y1, z, 0, 0, 1, color, 1, 0 },
+            { x0, y0, z, 0, 0, 1, color, 0, 1 },
+            { x1, y0, z, 0, 0, 1, color, 1, 1 },
+        };
+        const std::uint16_t strip[4] = { 0, 1, 2, 3 };
+        return device->DrawIndexedPrimitive(D3DPT_TRIANGLESTRIP, kFvf, v, 4, strip, 4, 0);
+    }
+
+    IDirectDraw7* dd { nullptr };
+    IDirect3D7* d3d { nullptr };
+    IDirectDrawSurface7* back { nullptr };
+    IDirectDrawSurface7* depth { nullptr };
+    IDirect3DDevice7* device { nullptr };
+};
+
+TEST_F(D3DDevice7Test, ClearFillsOnlyTheViewportWithTopLeftOrigin)
+{
+    D3DVIEWPORT7 vp { 0, 0, 32, 16, 0.0f, 1.0f };
+    ASSERT_EQ(device->SetViewport(&vp), DD_OK);
+    ASSERT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFFFF0000, 1.0f, 0), DD_OK);
+    EXPECT_EQ(Pixel(1, 1), 0xFFFF0000u);
+    EXPECT_EQ(Pixel(31, 15), 0xFFFF0000u);
+    EXPECT_EQ(Pixel(33, 1), 0xFF000000u);
+    EXPECT_EQ(Pixel(1, 17), 0xFF000000u);
+}
+
+TEST_F(D3DDevice7Test, VertexColoursAreArgbAndClipSpaceYPointsUp)
+{
+    ASSERT_EQ(DrawQuad(-1, 0, 1, 1, 0xFF00FF00), DD_OK); // upper half
+    EXPECT_EQ(Pixel(32, 8), 0xFF00FF00u);
+    EXPECT_EQ(Pixel(32, 56), 0xFF000000u);
+}
+
+TEST_F(D3DDevice7Test, DepthTestUsesLessEqualAndClearsToOne)
+{
+    device->SetRenderState(D3DRENDERSTATE_ZENABLE, 1);
+    ASSERT_EQ(DrawQuad(-1, -1, 1, 1, 0xFF0000FF, 0.5f), DD_OK);
+    ASSERT_EQ(DrawQuad(-1, -1, 1, 1, 0xFFFF0000, 0.7f), DD_OK); // behind: hidden
+    EXPECT_EQ(Pixel(10, 10), 0xFF0000FFu);
+    ASSERT_EQ(DrawQuad(-1, -1, 1, 1, 0xFF00FF00, 0.5f), DD_OK); // equal depth passes
+    EXPECT_EQ(Pixel(10, 10), 0xFF00FF00u);
+}
+
+TEST_F(D3DDevice7Test, TextureUploadThroughSystemMemoryBlitIsSampledTopRowFirst)
+{
+    DDSURFACEDESC2 desc;
+    desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT | DDSD_TEXTURESTAGE;
+    desc.ddsCaps.dwCaps = DDSCAPS_TEXTURE;
+    desc.ddsCaps.dwCaps2 = DDSCAPS2_TEXTUREMANAGE;
+    desc.dwWidth = 2;
+    desc.dwHeight = 2;
+    bool found = false;
+    device->EnumTextureFormats([&](const DDPIXELFORMAT& f) {
+        desc.ddpfPixelFormat = f;
+        found = true;
+        return false;
+    });
+    ASSERT_TRUE(found);
+    IDirectDrawSurface7* texture = nullptr;
+    ASSERT_EQ(dd->CreateSurface(&desc, &texture, nullptr), DD_OK);
+    DDSURFACEDESC2 tempDesc = desc;
+    tempDesc.ddsCaps.dwCaps = DDSCAPS_SYSTEMMEMORY | DDSCAPS_TEXTURE;
+    tempDesc.ddsCaps.dwCaps2 = 0;
+    IDirectDrawSurface7* temp = nullptr;
+    ASSERT_EQ(dd->CreateSurface(&tempDesc, &temp, nullptr), DD_OK);
+    DDSURFACEDESC2 locked;
+    ASSERT_EQ(temp->Lock(nullptr, &locked, 0, nullptr), DD_OK);
+    const std::uint32_t texels[4] = { 0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF };
+    for (int row = 0; row < 2; ++row)
+        std::memcpy(static_cast<std::uint8_t*>(locked.lpSurface) + row * locked.lPitch, texels + 2 * row, 8);
+    ASSERT_EQ(temp->Unlock(nullptr), DD_OK);
+    ASSERT_EQ(texture->Blt(nullptr, temp, nullptr, DDBLT_WAIT, nullptr), DD_OK);
+    temp->Release();
+
+    ASSERT_EQ(device->SetTexture(0, texture), DD_OK);
+    device->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
+    ASSERT_EQ(DrawQuad(-1, -1, 1, 1, 0xFFFFFFFF), DD_OK);
+    EXPECT_EQ(Pixel(8, 8), 0xFFFF0000u);   // top left: first texel
+    EXPECT_EQ(Pixel(56, 8), 0xFF00FF00u);  // top right
+    EXPECT_EQ(Pixel(8, 56), 0xFF0000FFu);  // bottom left: second row
+    EXPECT_EQ(Pixel(56, 56), 0xFFFFFFFFu);
+    device->SetTexture(0, nullptr);
+    EXPECT_EQ(texture->Release(), 0u);
+}
+
+TEST_F(D3DDevice7Test, InjectedResultAnswersTheChosenCallOnce)
+{
+    InjectResult(DDrawCall::DrawIndexedPrimitive, DDERR_GENERIC, 1);
+    EXPECT_EQ(DrawQuad(-1, -1, 1, 1, 0xFFFFFFFF), DD_OK);
+    EXPECT_EQ(DrawQuad(-1, -1, 1, 1, 0xFFFFFFFF), DDERR_GENERIC);
+    EXPECT_EQ(DrawQuad(-1, -1, 1, 1, 0xFFFFFFFF), DD_OK);
+}
+
+TEST_F(D3DDevice7Test, DesktopChangeWhileWindowedGivesWrongModeForGood)
+{
+    TestDisplay display;
+    display.desktop = { 1280, 1024, 32, 60 };
+    display.modes = { { 1280, 1024, 32, 60 } };
+    SetTestDisplay(display);
+    ASSERT_EQ(dd->SetCooperativeLevel(SharedWindow(), DDSCL_NORMAL), DD_OK);
+    EXPECT_EQ(dd->TestCooperativeLevel(), DD_OK);
+    SetTestDesktop({ 800, 600, 16, 60 });
+    EXPECT_EQ(dd->TestCooperativeLevel(), DDERR_WRONGMODE);
+    EXPECT_EQ(dd->RestoreAllSurfaces(), DDERR_WRONGMODE);
+    EXPECT_EQ(device->EndScene(), DDERR_SURFACELOST);
+    EXPECT_EQ(device->BeginScene(), DDERR_SURFACELOST);
+    ClearTestDisplay();
+}
+
+} // namespace
