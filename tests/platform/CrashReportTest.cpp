@@ -69,6 +69,11 @@ struct CrashCase {
     const char* function; // a function the stack trace must show
 };
 
+void PrintTo(const CrashCase& crashCase, std::ostream* out)
+{
+    *out << crashCase.name;
+}
+
 const CrashCase kCases[] = {
     { "null_write", [] { WriteThroughNull(); }, SIGSEGV, "EXCEPTION_ACCESS_VIOLATION", "WriteThroughNull" },
     { "stack_overflow", [] { RecurseForever(0); }, SIGSEGV, "EXCEPTION_STACK_OVERFLOW", "RecurseForever" },
@@ -231,4 +236,33 @@ TEST(CrashReportReporter, MissingOrNonExecutableReporterChangesNothing)
         usleep(200000);
         EXPECT_FALSE(std::filesystem::exists(directory + "/reporter-started"));
     }
+}
+
+namespace {
+
+long VirtualMemoryKiB()
+{
+    std::istringstream status(testsupport::ReadFile("/proc/self/status"));
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmSize:", 0) == 0)
+            return std::stol(line.substr(7));
+    return 0;
+}
+
+} // namespace
+
+TEST(CrashReportStack, EndedThreadsReleaseTheirSignalStacks)
+{
+    const auto runThreads = [] {
+        for (int i = 0; i < 100; ++i) {
+            bool installed = false;
+            std::thread([&installed] { installed = platform::InstallCrashStack(); }).join();
+            ASSERT_TRUE(installed);
+        }
+    };
+    runThreads(); // the allocator's and the thread library's caches settle here
+    const long before = VirtualMemoryKiB();
+    runThreads();
+    // A hundred kept signal stacks would be over 50 MiB.
+    EXPECT_LT(VirtualMemoryKiB() - before, 8 * 1024);
 }
