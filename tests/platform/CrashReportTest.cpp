@@ -24,6 +24,7 @@ namespace {
 
 volatile int g_zero = 0;
 volatile int g_seven = 7;
+volatile int g_quotient = 0;
 
 #define ORV_CRASHER __attribute__((noinline, no_sanitize("address", "undefined")))
 
@@ -46,10 +47,10 @@ ORV_CRASHER void CallAbort()
     std::abort();
 }
 
-ORV_CRASHER int DivideByZero()
+ORV_CRASHER void DivideByZero()
 {
     // Not 1 / x: the compiler turns that into a comparison and never divides.
-    return g_seven / g_zero;
+    g_quotient = g_seven / g_zero;
 }
 
 ORV_CRASHER void WriteThroughNullOnThread()
@@ -75,11 +76,11 @@ void PrintTo(const CrashCase& crashCase, std::ostream* out)
 }
 
 const CrashCase kCases[] = {
-    { "null_write", [] { WriteThroughNull(); }, SIGSEGV, "EXCEPTION_ACCESS_VIOLATION", "WriteThroughNull" },
+    { "null_write", WriteThroughNull, SIGSEGV, "EXCEPTION_ACCESS_VIOLATION", "WriteThroughNull" },
     { "stack_overflow", [] { RecurseForever(0); }, SIGSEGV, "EXCEPTION_STACK_OVERFLOW", "RecurseForever" },
-    { "abort", [] { CallAbort(); }, SIGABRT, "SIGABRT (Aborted)", "CallAbort" },
-    { "second_thread", [] { WriteThroughNullOnThread(); }, SIGSEGV, "EXCEPTION_ACCESS_VIOLATION", "WriteThroughNull" },
-    { "divide_by_zero", [] { DivideByZero(); }, SIGFPE, "EXCEPTION_INT_DIVIDE_BY_ZERO", "DivideByZero" },
+    { "abort", CallAbort, SIGABRT, "SIGABRT (Aborted)", "CallAbort" },
+    { "second_thread", WriteThroughNullOnThread, SIGSEGV, "EXCEPTION_ACCESS_VIOLATION", "WriteThroughNull" },
+    { "divide_by_zero", DivideByZero, SIGFPE, "EXCEPTION_INT_DIVIDE_BY_ZERO", "DivideByZero" },
 };
 
 const char* const kCaseVariable = "ORV_CRASH_CASE";
