@@ -102,6 +102,32 @@ inline ToneMeasure MeasureTone(const std::vector<std::int16_t>& samples, int cha
     return measure;
 }
 
+// Amplitude of the `frequency` component of one channel over `frames` frames from `first`:
+// the recording correlated with a sine and a cosine of that frequency.
+inline double ToneLevel(const std::vector<std::int16_t>& samples, int channel, std::size_t first, std::size_t frames, double frequency)
+{
+    double sine = 0.0;
+    double cosine = 0.0;
+    const std::size_t end = std::min(first + frames, samples.size() / 2);
+    for (std::size_t i = first; i < end; ++i) {
+        const double phase = 2.0 * M_PI * frequency * double(i - first) / 44100.0;
+        sine += samples[2 * i + channel] * std::sin(phase);
+        cosine += samples[2 * i + channel] * std::cos(phase);
+    }
+    return end > first ? 2.0 * std::sqrt(sine * sine + cosine * cosine) / double(end - first) : 0.0;
+}
+
+// The first frame whose left or right sample is above the threshold, or the frame count.
+inline std::size_t FirstLoudFrame(const std::vector<std::int16_t>& samples, int threshold = 64)
+{
+    for (std::size_t i = 0; i + 1 < samples.size(); i += 2) {
+        if (std::abs(samples[i]) > threshold || std::abs(samples[i + 1]) > threshold) {
+            return i / 2;
+        }
+    }
+    return samples.size() / 2;
+}
+
 // Frames whose left or right sample is above the threshold.
 inline std::size_t LoudFrames(const std::vector<std::int16_t>& samples, int threshold = 64)
 {

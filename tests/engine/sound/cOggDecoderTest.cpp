@@ -6,6 +6,8 @@
 #include "tests/support/TestEnvironment.h"
 #include "tools/SoundSynth.h"
 
+#include "tests/engine/sound/SoundFixtures.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -15,13 +17,7 @@
 
 namespace {
 
-std::unique_ptr<cStream> StreamOf(const std::string& bytes)
-{
-    auto stream = std::make_unique<cMemoryStream>();
-    stream->Write(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
-    stream->Seek(0, SEEK_FROM_START);
-    return stream;
-}
+using soundtest::StreamOf;
 
 std::unique_ptr<cSoundDecoder> Open(std::unique_ptr<cStream> stream)
 {

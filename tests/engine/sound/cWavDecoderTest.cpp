@@ -4,6 +4,8 @@
 #include "engine/sound/cOggDecoder.h"
 #include "tools/SoundSynth.h"
 
+#include "tests/engine/sound/SoundFixtures.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -11,6 +13,8 @@
 #include <string>
 
 namespace {
+
+using soundtest::StreamOf;
 
 std::string Fourcc(const char* id) { return std::string(id, 4); }
 
@@ -50,14 +54,6 @@ std::string Samples(std::size_t count)
         samples[i] = static_cast<char>(i * 7 + 1);
     }
     return samples;
-}
-
-std::unique_ptr<cStream> StreamOf(const std::string& bytes)
-{
-    auto stream = std::make_unique<cMemoryStream>();
-    stream->Write(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
-    stream->Seek(0, SEEK_FROM_START);
-    return stream;
 }
 
 std::unique_ptr<cSoundDecoder> Open(const std::string& bytes)
