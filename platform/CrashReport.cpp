@@ -86,7 +86,7 @@ public:
 
     Text& Put(const char* text, size_t length)
     {
-        if (m_cut)
+        if (m_cut || length == 0)
             return *this;
         const size_t room = sizeof(m_data) - m_size;
         if (length > room) {
