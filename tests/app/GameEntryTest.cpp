@@ -105,8 +105,13 @@ TEST_F(GameEntryTest, SecondInstanceLeavesTheRunningInstancesLogAlone)
     testsupport::ChildProcess first(kExecutable, {}, work, env);
     ASSERT_TRUE(WaitUntilLocked(20000));
     const std::string logPath = UserFolder() + "/orvalesca2.html";
-    const std::string before = testsupport::ReadFile(logPath);
-    ASSERT_FALSE(before.empty());
+    // The window's creation writes the headless warning: from then on the log is idle.
+    std::string before;
+    for (int waited = 0; waited < 20000 && before.find("No display") == std::string::npos; waited += 20) {
+        usleep(20 * 1000);
+        before = testsupport::ReadFile(logPath);
+    }
+    ASSERT_NE(before.find("No display"), std::string::npos) << before;
 
     testsupport::ChildProcess second(kExecutable, {}, work, env);
     int code = -1;
