@@ -6,6 +6,8 @@
 #include "engine/core/cMemoryStream.h"
 #include "platform/Files.h"
 
+#include <algorithm>
+
 namespace {
 
 // The executable's path cut before its last backslash: no trailing separator.
@@ -45,12 +47,9 @@ std::string cConfig::GetValue(const std::string& key) { return m_values.GetEntry
 
 void cConfig::AddPersistentKey(const std::string& key)
 {
-    for (const std::string& known : m_persistentKeys) {
-        if (known == key) {
-            return;
-        }
+    if (std::find(m_persistentKeys.begin(), m_persistentKeys.end(), key) == m_persistentKeys.end()) {
+        m_persistentKeys.push_back(key);
     }
-    m_persistentKeys.push_back(key);
 }
 
 std::string cConfig::GetFileName() { return GetValue("engine_directory") + "\\" + GetValue("short_name") + ".xml"; }
