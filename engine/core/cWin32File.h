@@ -31,7 +31,7 @@ enum FileShareBits : std::int32_t {
 
 // One open file. A failed open is logged ("Could not open file: <path> error: <code>") and
 // leaves the object without a handle.
-class cWin32File : public NoCopy
+class cWin32File final : public NoCopy
 {
 public:
     cWin32File(const std::string& path, std::int32_t mode, std::int32_t access, std::int32_t share);
