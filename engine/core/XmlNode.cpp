@@ -52,8 +52,12 @@ void XmlNode::AddChild(XmlNode* node)
 {
     assert(node != nullptr);
 #ifndef NDEBUG
-    for (const XmlNode* ancestor = this; ancestor != nullptr; ancestor = ancestor->m_parent) {
-        assert(ancestor != node && "an element cannot become its own descendant");
+    // Only a node with children can be an ancestor; the parser's fresh nodes skip the walk,
+    // which deep documents would make quadratic.
+    if (node->m_children.first != nullptr || node == this) {
+        for (const XmlNode* ancestor = this; ancestor != nullptr; ancestor = ancestor->m_parent) {
+            assert(ancestor != node && "an element cannot become its own descendant");
+        }
     }
 #endif
     if (node->m_parent != nullptr) {
