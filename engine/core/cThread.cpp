@@ -1,5 +1,7 @@
 #include "engine/core/cThread.h"
 
+#include "platform/CrashReport.h"
+
 cThread::~cThread()
 {
     Stop();
@@ -83,6 +85,8 @@ bool cThread::ParkWhileSuspended(std::unique_lock<std::mutex>& lock)
 
 void cThread::Body()
 {
+    // Signal stacks are per thread: without its own, a stack overflow here writes no report.
+    platform::InstallCrashStack();
     Run();
     std::lock_guard lock(m_mutex);
     m_finished = true;
