@@ -250,6 +250,31 @@ bool ReadFile(FileHandle file, void* buffer, std::uint32_t bytes, std::uint32_t*
     return ok;
 }
 
+bool ReadFileAt(FileHandle file, std::uint32_t offset, void* buffer, std::uint32_t bytes, std::uint32_t* read)
+{
+    std::uint32_t done = 0;
+    bool ok = true;
+    while (done < bytes) {
+        const ssize_t r = ::pread(file, static_cast<char*>(buffer) + done, bytes - done, off_t { offset } + done);
+        if (r < 0 && errno == EINTR) {
+            continue;
+        }
+        if (r < 0) {
+            SetErrorFromErrno(errno);
+            ok = false;
+            break;
+        }
+        if (r == 0) {
+            break;
+        }
+        done += static_cast<std::uint32_t>(r);
+    }
+    if (read != nullptr) {
+        *read = done;
+    }
+    return ok;
+}
+
 bool WriteFile(FileHandle file, const void* buffer, std::uint32_t bytes, std::uint32_t* written)
 {
     std::uint32_t done = 0;

@@ -81,6 +81,9 @@ FileHandle CreateFile(const std::string& path, std::uint32_t access, std::uint32
 bool CloseHandle(FileHandle file);
 // Whole transfers: a short count only at the end of the file (or when the disk is full).
 bool ReadFile(FileHandle file, void* buffer, std::uint32_t bytes, std::uint32_t* read);
+// The same from a given offset, leaving the file pointer where it is, so that several threads
+// may read one open file at once.
+bool ReadFileAt(FileHandle file, std::uint32_t offset, void* buffer, std::uint32_t bytes, std::uint32_t* read);
 bool WriteFile(FileHandle file, const void* buffer, std::uint32_t bytes, std::uint32_t* written);
 // Returns the new position, or INVALID_SET_FILE_POINTER for a move before the start.
 std::uint32_t SetFilePointer(FileHandle file, std::int32_t distance, MoveMethod method);

@@ -40,6 +40,15 @@ std::uint32_t cFileStream::Read(void* buffer, std::uint32_t bytes)
     return read;
 }
 
+std::uint32_t cFileStream::ReadAt(std::uint32_t position, void* buffer, std::uint32_t bytes)
+{
+    std::uint32_t read = 0;
+    if (m_file.IsEmpty() || !platform::ReadFileAt(m_file->GetHandle(), position, buffer, bytes, &read)) {
+        return 0;
+    }
+    return read;
+}
+
 std::uint32_t cFileStream::Write(const void* buffer, std::uint32_t bytes)
 {
     std::uint32_t written = 0;

@@ -27,6 +27,8 @@ public:
     // Origins other than start and current count from the end. A move before the start is
     // refused with 0xFFFFFFFF and leaves the position.
     std::uint32_t Seek(std::int32_t offset, std::int32_t origin) override;
+    // Leaves the file pointer alone; safe to call from several threads at once.
+    std::uint32_t ReadAt(std::uint32_t position, void* buffer, std::uint32_t bytes) override;
 
 private:
     cSharedPtr<cWin32File> m_file;

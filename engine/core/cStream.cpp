@@ -41,6 +41,15 @@ void cStream::CopyFrom(cStream& source, std::uint32_t bytes)
     }
 }
 
+std::uint32_t cStream::ReadAt(std::uint32_t position, void* buffer, std::uint32_t bytes)
+{
+    // A position past the end is not reached by the clamped seek: nothing is there to read.
+    if (Seek(static_cast<std::int32_t>(position), SEEK_FROM_START) != position) {
+        return 0;
+    }
+    return Read(buffer, bytes);
+}
+
 std::uint32_t cStream::GetBytesLeft()
 {
     const std::uint32_t size = GetSize();

@@ -36,6 +36,10 @@ public:
     // COPY_WHOLE_SOURCE rewinds the source and copies all of it. Copies go through one buffer
     // of at most 1 MiB.
     virtual void CopyFrom(cStream& source, std::uint32_t bytes);
+    // Reads up to `bytes` bytes found at `position`. Here it seeks and reads, which leaves the
+    // position behind what was read; a file stream reads in place without moving its pointer,
+    // so that windows over one file can be read from several threads at once.
+    virtual std::uint32_t ReadAt(std::uint32_t position, void* buffer, std::uint32_t bytes);
 
     // Size minus position: what a reader may still expect to get.
     std::uint32_t GetBytesLeft();

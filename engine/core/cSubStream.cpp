@@ -11,19 +11,23 @@ cSubStream::cSubStream(cStream* parent, std::uint32_t offset, std::uint32_t size
 
 std::uint32_t cSubStream::Read(void* buffer, std::uint32_t bytes)
 {
-    const std::uint32_t count = std::min(bytes, m_size - m_position);
-    if (count == 0) {
-        return 0;
-    }
-    const std::uint32_t start = m_offset + m_position;
-    // A window that reaches past its parent's end (a damaged pack) reads nothing there,
-    // rather than whatever the parent's clamped seek landed on.
-    if (m_parent->Seek(static_cast<std::int32_t>(start), SEEK_FROM_START) != start) {
-        return 0;
-    }
-    const std::uint32_t read = m_parent->Read(buffer, count);
+    const std::uint32_t read = ReadAt(m_position, buffer, bytes);
     m_position += read;
     return read;
+}
+
+std::uint32_t cSubStream::ReadAt(std::uint32_t position, void* buffer, std::uint32_t bytes)
+{
+    if (position >= m_size) {
+        return 0;
+    }
+    const std::uint32_t count = std::min(bytes, m_size - position);
+    // A window that reaches past what 32-bit positions can name (a damaged pack) reads nothing
+    // there; one past its parent's end gets whatever of it the parent still has.
+    if (std::uint64_t { m_offset } + position + count > 0xFFFFFFFFu) {
+        return 0;
+    }
+    return m_parent->ReadAt(m_offset + position, buffer, count);
 }
 
 std::uint32_t cSubStream::Seek(std::int32_t offset, std::int32_t origin)

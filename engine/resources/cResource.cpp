@@ -1,0 +1,68 @@
+#include "engine/resources/cResource.h"
+
+#include "engine/core/cMemoryStream.h"
+#include "engine/resources/cResourceManager.h"
+
+cResource::cResource(const std::string& name, const cResourceDataSource& source)
+    : m_source(source)
+    , m_name(name)
+{
+}
+
+void cResource::Register()
+{
+    cResourceManager::GetAllResourcesMap()[m_name] = this;
+}
+
+void cResource::Unregister()
+{
+    auto& all = cResourceManager::GetAllResourcesMap();
+    if (!all.empty()) {
+        all.erase(m_name);
+    }
+}
+
+void cResource::Save(cStream& out)
+{
+    cMemoryStream bytes;
+    if (m_source.Load(bytes)) {
+        out.CopyFrom(bytes, COPY_WHOLE_SOURCE);
+    }
+}
+
+void cResource::ReadXml(XmlNode*)
+{
+}
+
+bool cResource::CanCompress()
+{
+    return true;
+}
+
+std::int32_t cResource::AddRef()
+{
+    if (m_refCount == 0) {
+        Load();
+    }
+    return ++m_refCount;
+}
+
+std::int32_t cResource::Release()
+{
+    // A release after the manager is gone must not bring a new one to life.
+    if (!cResourceManager::Exists()) {
+        return -1;
+    }
+    return cResourceManager::Instance()->ReleaseResource(this);
+}
+
+std::int32_t cResource::DecRef()
+{
+    if (m_refCount <= 0) {
+        return m_refCount;
+    }
+    if (--m_refCount == 0) {
+        Unload();
+    }
+    return m_refCount;
+}

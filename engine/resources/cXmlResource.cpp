@@ -1,0 +1,37 @@
+#include "engine/resources/cXmlResource.h"
+
+#include "engine/core/cMemoryStream.h"
+#include "engine/resources/cResourceManager.h"
+
+cXmlResource::cXmlResource(const std::string& name, const cResourceDataSource& source)
+    : cResource(name, source)
+{
+}
+
+cResource* cXmlResource::Create(const std::string& name, const cResourceDataSource& source)
+{
+    return new cXmlResource(name, source);
+}
+
+bool cXmlResource::Load()
+{
+    cMemoryStream bytes;
+    if (!m_source.Load(bytes)) {
+        return false;
+    }
+    // Bytes that do not parse leave the document empty; the resource still counts as loaded.
+    m_document.Parse(bytes);
+    return true;
+}
+
+void cXmlResource::Register()
+{
+    cResource::Register();
+    cResourceManager::AddResource<cXmlResource>(this);
+}
+
+void cXmlResource::Unregister()
+{
+    cResource::Unregister();
+    cResourceManager::RemoveResource<cXmlResource>(this);
+}
