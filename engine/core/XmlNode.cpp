@@ -45,6 +45,7 @@ XmlNode::XmlNode(const std::string& name)
 
 XmlNode::~XmlNode()
 {
+    assert(m_parent == nullptr && "a node is freed by its parent, or after leaving it");
     Clear();
 }
 
@@ -181,6 +182,7 @@ void XmlNode::DeleteAll(List& list)
     }
     for (std::size_t index = 0; index < pending.size(); ++index) {
         XmlNode* node = pending[index];
+        node->m_parent = nullptr;
         for (List* inner : { &node->m_children, &node->m_attributes }) {
             for (XmlNode* entry = std::exchange(*inner, List {}).first; entry != nullptr; entry = entry->m_next) {
                 pending.push_back(entry);

@@ -9,10 +9,11 @@
 // One element of an XML tree, or one attribute of an element: attributes are nodes too, with a
 // name and a value, whose parent is their element.
 //
-// An element owns its children and attributes and deletes them with itself. The links are
-// shallow: a const node still hands out its children for change, as a pointer tree does, so
-// that loaders given a const document can pass elements to handlers. Names are compared
-// exactly; duplicate names are allowed and every look-up returns the first in order.
+// An element owns its children and attributes and deletes them with itself; a node is deleted
+// only by its parent or once it has none. The links are shallow: a const node still hands out
+// its children for change, as a pointer tree does, so that loaders given a const document can
+// pass elements to handlers. Names are compared exactly; duplicate names are allowed and every
+// look-up returns the first in order.
 class XmlNode : private NoCopy
 {
 public:
