@@ -1,6 +1,8 @@
 #pragma once
 
+#include "engine/resources/cResourcePtr.h"
 #include "engine/sound/cSoundDecoder.h"
+#include "engine/sound/cSoundResource.h"
 
 #include <cstdint>
 
@@ -28,7 +30,8 @@ public:
     static constexpr float kFadeSeconds = 1.5f;
 
     // Takes a buffer from the device's pool; without one, HasBuffer() is false and the channel
-    // is useless. The decoder is not owned: whoever holds the sound keeps it alive.
+    // is useless. The decoder is not owned: the channel holds the sound it belongs to (see
+    // HoldResource), or the caller keeps it alive.
     cSoundChannel(cDirectSound& device, const void* key, cSoundDecoder* decoder);
     // Gives the buffer back to the pool.
     ~cSoundChannel();
@@ -53,6 +56,9 @@ public:
     bool IsPlaying();
     bool IsStopped();
     void SetLoop(bool loop);
+    // Keeps the sound loaded, and so its decoder alive, for as long as the channel plays it,
+    // whatever its other holders do meanwhile (a track fading out after its screen is gone).
+    void HoldResource(const cResourcePtr<cSoundResource>& resource) { m_resource = resource; }
 
     bool HasBuffer() const { return m_buffer != nullptr; }
     platform::SoundBuffer* GetBuffer() const { return m_buffer; }
@@ -70,6 +76,7 @@ private:
     void StopBuffer();
 
     cDirectSound& m_device;
+    cResourcePtr<cSoundResource> m_resource;
     cSoundDecoder* m_decoder { nullptr };
     sSoundCursor m_cursor;
     ChannelState m_state { ChannelState::Idle };

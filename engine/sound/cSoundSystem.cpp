@@ -16,6 +16,7 @@
 #include "engine/core/cApplication.h"
 #include "engine/core/cConfig.h"
 #include "engine/core/PropertyValueStore.h"
+#include "engine/resources/cResourceManager.h"
 #include "platform/Clock.h"
 
 #include <algorithm>
@@ -46,6 +47,7 @@ cSoundSystem::cSoundSystem()
     config->GetValues().BindValue<float>(kSoundVolumeKey, &m_sound_value);
 
     s_alive = true;
+    RegisterSoundResourceType(cResourceManager::Instance());
     if (s_pass_mode == MixerPasses::Thread) {
         m_device.SetThreadBody(MakeDelegate(this, &cSoundSystem::UpdateThread));
         m_device.Resume();
@@ -113,26 +115,52 @@ cSoundChannel* cSoundSystem::CreateChannel(const void* key, cSoundDecoder* decod
     return channel;
 }
 
-void cSoundSystem::PlayMusicDecoder(cSoundDecoder* decoder)
+cSoundChannel* cSoundSystem::CreateChannel(const void* key, const cResourcePtr<cSoundResource>& resource, ChannelKind kind)
+{
+    if (!resource) {
+        return nullptr;
+    }
+    std::lock_guard lock(m_device);
+    cSoundChannel* channel = CreateChannel(key, resource->GetDecoder(), kind);
+    if (channel != nullptr) {
+        channel->HoldResource(resource);
+    }
+    return channel;
+}
+
+void cSoundSystem::PlayMusic(cResourcePtr<cSoundResource> resource)
+{
+    if (!resource) {
+        return;
+    }
+    std::lock_guard lock(m_device);
+    if (cSoundChannel* channel = PlayMusicDecoder(resource->GetDecoder())) {
+        channel->HoldResource(resource);
+    }
+}
+
+cSoundChannel* cSoundSystem::PlayMusicDecoder(cSoundDecoder* decoder)
 {
     if (decoder == nullptr) {
-        return;
+        return nullptr;
     }
     std::lock_guard lock(m_device);
     for (cSoundChannel* channel : m_music) {
         if (channel->GetKey() == decoder) {
             if (channel->IsPlaying()) {
-                return;
+                return nullptr;
             }
             channel->Resume();
         }
     }
     // A track that is fading in or out counts as not playing: it gets a second channel, and
     // the first one fades out with every other track.
-    if (cSoundChannel* channel = CreateChannel(decoder, decoder, ChannelKind::Music)) {
+    cSoundChannel* channel = CreateChannel(decoder, decoder, ChannelKind::Music);
+    if (channel != nullptr) {
         channel->SetLoop(true);
         channel->Play(true);
     }
+    return channel;
 }
 
 void cSoundSystem::FadeOutMusic()

@@ -33,8 +33,11 @@ public:
     // False before the mixer is made and after it is gone; channel deletion does nothing then.
     static bool IsAlive() { return s_alive; }
 
-    // Starts a track unless it already plays; see the file's notes on fades.
-    void PlayMusicDecoder(cSoundDecoder* decoder);
+    // Starts a track unless it already plays; see the file's notes on fades. The track's
+    // channel holds the sound while it plays or fades.
+    void PlayMusic(cResourcePtr<cSoundResource> resource);
+    // The same for a decoder the caller keeps alive; returns the new channel, if one was made.
+    cSoundChannel* PlayMusicDecoder(cSoundDecoder* decoder);
     // The most recent track fades out.
     void FadeOutMusic();
     // Percent of full volume, 0 to 100; applied to every channel of the kind at once.
@@ -48,7 +51,10 @@ public:
     // One pass of the refill thread: fades advance by `seconds`, rings are refilled.
     void StreamPass(float seconds);
 
-    // Null without a decoder or when every buffer of the pool is in use.
+    // Null without a decoder or when every buffer of the pool is in use. The channel holds
+    // the sound.
+    cSoundChannel* CreateChannel(const void* key, const cResourcePtr<cSoundResource>& resource, ChannelKind kind);
+    // The same for a decoder the caller keeps alive.
     cSoundChannel* CreateChannel(const void* key, cSoundDecoder* decoder, ChannelKind kind);
     // Deletes a sound channel (music channels are the mixer's own).
     void DestroyChannel(cSoundChannel* channel);

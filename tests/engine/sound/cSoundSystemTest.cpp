@@ -220,7 +220,8 @@ TEST_F(cSoundSystemTest, LongTrackStreamsAcrossSeveralPasses)
     cSoundChannel* track = m_mixer->GetMusicChannels().back();
     const std::uint64_t ringFrames = cDirectSound::kBufferBytes / 4;
     EXPECT_EQ(track->GetCursor().position, ringFrames);
-    for (int pass = 0; pass < 20 && track->GetCursor().position < 3 * ringFrames; ++pass) {
+    // Past the fade-in as well, so that the track is heard at full volume.
+    for (int pass = 0; pass < 40 && (pass < 10 || track->GetCursor().position < 3 * ringFrames); ++pass) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         m_mixer->StreamPass(0.2f);
     }
@@ -240,6 +241,7 @@ TEST(cSoundSystemConfigTest, StoredVolumeRoundsToNearestAndStaysInRange)
         int percent;
     };
     const Case cases[] = { { "0.7", 70 }, { "0.690000", 69 }, { "0.29", 29 }, { "1.5", 100 }, { "-1", 0 }, { "junk", 0 } };
+    const testsupport::DiskAudioFile output("config");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
         cConfig::Instance()->SetValue("sound_volume", c.stored);

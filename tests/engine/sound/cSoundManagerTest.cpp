@@ -1,0 +1,176 @@
+#include "engine/sound/cSoundManager.h"
+
+#include "engine/resources/cResourceManager.h"
+#include "engine/sound/cSoundInstance.h"
+#include "tests/engine/sound/SoundFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+constexpr double kAmplitude = 12000.0;
+
+class cSoundManagerTest : public soundtest::MixerTest
+{
+protected:
+    void SetUp() override
+    {
+        MixerTest::SetUp();
+        // Names of their own per test: groups stay open for the whole process.
+        const std::string tag = testing::UnitTest::GetInstance()->current_test_info()->name();
+        const std::string root = testsupport::MakeTempDir("manager-" + tag);
+        testsupport::WriteFile(root + "/audio/" + tag + "/beep.wav", soundgen::MakeWav(soundgen::Tone(440.0, kAmplitude, 0.2, 1)));
+        testsupport::WriteFile(root + "/audio/" + tag + "/hum.wav", soundgen::MakeWav(soundgen::Tone(660.0, kAmplitude, 0.2, 1)));
+        testsupport::WriteFile(root + "/audio/" + tag + "/theme.ogg", soundgen::EncodeOgg(soundgen::Tone(220.0, kAmplitude, 4.0, 2), 0.4f));
+        cResourceManager::Instance()->AddGroup(root);
+        m_beep.Load("audio\\" + tag + "\\beep");
+        m_hum.Load("audio\\" + tag + "\\hum");
+        m_theme.Load("audio\\" + tag + "\\theme");
+        ASSERT_TRUE(m_beep && m_hum && m_theme);
+        m_manager = cSoundManager::CreateInstance();
+    }
+
+    void TearDown() override
+    {
+        delete m_manager;
+        MixerTest::TearDown();
+    }
+
+    // Passes of the refill until no sound channel plays any more.
+    void PlayOut()
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        for (;;) {
+            bool playing = false;
+            for (cSoundChannel* channel : m_mixer->GetSoundChannels()) {
+                playing = playing || !channel->IsStopped();
+            }
+            if (!playing || std::chrono::steady_clock::now() > deadline) {
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            m_mixer->StreamPass(0.2f);
+        }
+    }
+
+    cResourcePtr<cSoundResource> m_beep;
+    cResourcePtr<cSoundResource> m_hum;
+    cResourcePtr<cSoundResource> m_theme;
+    cSoundManager* m_manager { nullptr };
+};
+
+TEST_F(cSoundManagerTest, StopSilencesEveryInstanceAndUpdatePurgesThem)
+{
+    m_manager->Play(m_beep, SoundLoop::Loop);
+    m_manager->Play(m_beep, SoundLoop::Loop);
+    m_manager->Play(m_hum, SoundLoop::Loop);
+    EXPECT_EQ(m_manager->GetInstanceCount(), 3u);
+    EXPECT_EQ(m_mixer->GetSoundChannels().size(), 3u);
+
+    m_manager->Stop(m_beep);
+    EXPECT_EQ(m_mixer->GetSoundChannels().size(), 1u);
+    // Stopped, but still listed until the next update.
+    EXPECT_TRUE(m_manager->IsPlaying(m_beep));
+    m_manager->Update();
+    EXPECT_FALSE(m_manager->IsPlaying(m_beep));
+    EXPECT_TRUE(m_manager->IsPlaying(m_hum));
+    EXPECT_EQ(m_manager->GetInstanceCount(), 1u);
+
+    // Looping, it stays through passes and updates.
+    for (int i = 0; i < 5; ++i) {
+        m_mixer->StreamPass(0.2f);
+        m_mixer->Update(0.2f);
+        m_manager->Update();
+    }
+    EXPECT_TRUE(m_manager->IsPlaying(m_hum));
+    m_manager->Stop(m_hum);
+    m_manager->Update();
+    EXPECT_EQ(m_manager->GetInstanceCount(), 0u);
+    EXPECT_TRUE(m_mixer->GetSoundChannels().empty());
+}
+
+TEST_F(cSoundManagerTest, FinishedSoundIsPurgedAfterItsChannelStops)
+{
+    m_manager->Play(m_beep, SoundLoop::Once);
+    m_manager->Update();
+    EXPECT_TRUE(m_manager->IsPlaying(m_beep));
+    PlayOut();
+    m_mixer->Update(0.0f);
+    m_manager->Update();
+    EXPECT_FALSE(m_manager->IsPlaying(m_beep));
+    EXPECT_EQ(m_manager->GetInstanceCount(), 0u);
+    EXPECT_TRUE(m_mixer->GetSoundChannels().empty());
+}
+
+TEST_F(cSoundManagerTest, RequestWithoutAFreeBufferIsDroppedAtTheNextUpdate)
+{
+    std::vector<cSoundChannel*> taken;
+    while (cSoundChannel* channel = m_mixer->CreateChannel(nullptr, m_hum, ChannelKind::Sound)) {
+        taken.push_back(channel);
+    }
+    m_manager->Play(m_beep, SoundLoop::Loop);
+    EXPECT_EQ(m_manager->GetInstanceCount(), 1u);
+    EXPECT_TRUE(m_manager->IsPlaying(m_beep));
+    m_manager->Update();
+    EXPECT_EQ(m_manager->GetInstanceCount(), 0u);
+    for (cSoundChannel* channel : taken) {
+        m_mixer->DestroyChannel(channel);
+    }
+}
+
+TEST_F(cSoundManagerTest, ChannelsKeepTheirSoundLoadedAfterEveryOtherHolderLetsGo)
+{
+    cSoundResource* theme = m_theme.Get();
+    cSoundResource* beep = m_beep.Get();
+    m_mixer->PlayMusic(m_theme);
+    m_manager->Play(m_beep, SoundLoop::Loop);
+    m_theme.Reset();
+    m_beep.Reset();
+    EXPECT_NE(theme->GetDecoder(), nullptr);
+    EXPECT_NE(beep->GetDecoder(), nullptr);
+    // The track keeps streaming while it fades out.
+    m_mixer->FadeOutMusic();
+    m_mixer->StreamPass(1.0f);
+    m_mixer->StreamPass(0.4f);
+    EXPECT_NE(theme->GetDecoder(), nullptr);
+    m_mixer->StreamPass(0.2f);
+    m_mixer->Update(0.0f);
+    EXPECT_EQ(theme->GetDecoder(), nullptr);
+    delete m_manager;
+    m_manager = nullptr;
+    EXPECT_EQ(beep->GetDecoder(), nullptr);
+}
+
+TEST_F(cSoundManagerTest, TrackAndEffectComeOutMixedAtTheirVolumes)
+{
+    m_mixer->SetMusicVolume(100);
+    m_mixer->SetSoundVolume(80);
+    m_mixer->PlayMusic(m_theme);
+    m_mixer->StreamPass(1.5f);
+    m_manager->Play(m_hum, SoundLoop::Loop);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    m_mixer->StreamPass(0.2f);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    CloseMixer();
+
+    // The window where the effect is loudest lies wholly inside both sounds.
+    const auto out = Output();
+    const std::size_t window = 4410;
+    double best = 0.0;
+    std::size_t at = 0;
+    for (std::size_t start = 0; start + window <= out.size() / 2; start += window) {
+        const double level = testsupport::ToneLevel(out, 0, start, window, 660.0);
+        if (level > best) {
+            best = level;
+            at = start;
+        }
+    }
+    const double soundGain = platform::SoundVolumeToGain(cSoundChannel::VolumeToAttenuation(0.8f));
+    EXPECT_NEAR(best, kAmplitude * soundGain, 80.0);
+    EXPECT_NEAR(testsupport::ToneLevel(out, 0, at, window, 220.0), kAmplitude, 300.0);
+}
+
+} // namespace
