@@ -3,6 +3,7 @@
 #include "engine/core/cMemoryStream.h"
 #include "engine/core/XmlNode.h"
 #include "engine/resources/cResourceManager.h"
+#include "engine/resources/cResourcePtr.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
