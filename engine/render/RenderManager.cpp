@@ -1,0 +1,100 @@
+#include "engine/render/RenderManager.h"
+
+#include "engine/core/cConfig.h"
+#include "engine/render/CameraManager.h"
+#include "engine/render/LightManager.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/RenderSystem_D3D7.h"
+
+#include "platform/DDraw7.h"
+
+#include <algorithm>
+
+namespace {
+
+template <class T>
+void BindSetting(const char* key, T* variable)
+{
+    cConfig* config = cConfig::Instance();
+    config->AddPersistentKey(key);
+    config->GetValues().BindValue<T>(key, variable);
+}
+
+void BindRenderSettings()
+{
+    RenderSettings& s = GetRenderSettings();
+    // The width's key has no "m_video_mode." prefix, unlike the other two.
+    BindSetting("x_size", &s.m_video_mode.x_size);
+    BindSetting("m_video_mode.y_size", &s.m_video_mode.y_size);
+    BindSetting("m_video_mode.bpp", &s.m_video_mode.bpp);
+    BindSetting("video_fullscreen", &s.video_fullscreen);
+    BindSetting("video_vsync", &s.video_vsync);
+    BindSetting("video_brightness", &s.video_brightness);
+    BindSetting("video_contrast", &s.video_contrast);
+    BindSetting("video_gamma", &s.video_gamma);
+    BindSetting("render_use_mip_mapping", &s.render_use_mip_mapping);
+    BindSetting("render_show_octree_nodes", &s.render_show_octree_nodes);
+    BindSetting("render_show_faces_edges", &s.render_show_faces_edges);
+    BindSetting("render_show_faces_normals", &s.render_show_faces_normals);
+    BindSetting("render_show_mip_maps", &s.render_show_mip_maps);
+    BindSetting("render_texture_anisotropy", &s.render_texture_anisotropy);
+    BindSetting("controls_invert_mouse", &s.controls_invert_mouse);
+    BindSetting("screen_capture_take_screenshot_format", &s.screen_capture_take_screenshot_format);
+}
+
+void MeasureDesktop()
+{
+    platform::DEVMODE desktop;
+    platform::EnumCurrentDisplaySettings(&desktop);
+    RenderSettings& s = GetRenderSettings();
+    const float width = static_cast<float>(desktop.dmPelsWidth);
+    const float height = static_cast<float>(desktop.dmPelsHeight);
+    s.desktop_video_mode = VideoMode { static_cast<std::int32_t>(width), static_cast<std::int32_t>(height),
+        static_cast<std::int32_t>(desktop.dmBitsPerPel) };
+    s.wide_desktop = height > 0.0f && static_cast<double>(width / height) > static_cast<double>(1.4f);
+}
+
+} // namespace
+
+RenderManager::RenderManager()
+{
+    BindRenderSettings();
+    MeasureDesktop();
+    m_render_system.Reset(new RenderSystem_D3D7());
+    m_camera_manager = new CameraManager();
+    m_light_manager = new LightManager();
+    m_lights_changed = false;
+}
+
+RenderManager::~RenderManager()
+{
+    delete m_camera_manager;
+    m_camera_manager = nullptr;
+    delete m_light_manager;
+    m_light_manager = nullptr;
+    m_updatables.clear();
+    m_render_system.Release();
+}
+
+int RenderManager::TestDevice()
+{
+    const int result = m_render_system->TestDevice();
+    if (result == 1) {
+        m_render_system->CheckVideoMode();
+        m_render_system->Reset(RESET_DISPLAY | RESET_DEVICE_OBJECTS);
+    }
+    return result;
+}
+
+void RenderManager::AddUpdatable(Updatable* updatable)
+{
+    if (std::find(m_updatables.begin(), m_updatables.end(), updatable) == m_updatables.end())
+        m_updatables.push_back(updatable);
+}
+
+void RenderManager::RemoveUpdatable(Updatable* updatable)
+{
+    auto it = std::find(m_updatables.begin(), m_updatables.end(), updatable);
+    if (it != m_updatables.end())
+        m_updatables.erase(it);
+}

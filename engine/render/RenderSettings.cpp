@@ -1,0 +1,7 @@
+#include "engine/render/RenderSettings.h"
+
+RenderSettings& GetRenderSettings()
+{
+    static RenderSettings settings;
+    return settings;
+}
