@@ -241,6 +241,33 @@ void SoundBuffer::Release()
     delete this;
 }
 
+void SoundBuffer::MixNative(std::int32_t* mix, std::uint32_t frames, float gain, std::uint32_t count)
+{
+    // The output's own format: whole runs up to the end of the ring, sample for sample.
+    const auto scale = static_cast<std::int32_t>(gain * 65536.0f);
+    while (frames > 0) {
+        const std::uint32_t run = std::min(frames, count - m_frame);
+        if (scale > 0) {
+            const std::uint8_t* at = m_ring.data() + std::size_t(m_frame) * 4;
+            for (std::uint32_t i = 0; i < run * 2; ++i) {
+                std::int16_t sample;
+                std::memcpy(&sample, at + 2 * i, 2);
+                mix[i] += (sample * scale) >> 16;
+            }
+        }
+        mix += std::size_t(run) * 2;
+        frames -= run;
+        m_frame += run;
+        if (m_frame >= count) {
+            m_frame = 0;
+            if (!m_looping) {
+                m_playing = false;
+                return;
+            }
+        }
+    }
+}
+
 std::uint32_t SoundBuffer::FrameCount() const
 {
     return static_cast<std::uint32_t>(m_ring.size() / m_format.blockAlign);
@@ -265,6 +292,10 @@ void SoundBuffer::MixInto(std::int32_t* mix, std::uint32_t frames)
         return;
     }
     const float gain = m_gain * m_device->m_master_gain;
+    if (m_step == (1ull << 32) && m_fraction == 0 && m_format.channels == 2 && m_format.bitsPerSample == 16) {
+        MixNative(mix, frames, gain, count);
+        return;
+    }
     for (std::uint32_t i = 0; i < frames; ++i) {
         if (gain > 0.0f) {
             std::uint32_t next = m_frame + 1;

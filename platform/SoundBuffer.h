@@ -108,6 +108,7 @@ private:
     // Adds the next `frames` stereo frames of 44100 Hz output to `mix` and moves the cursor.
     // Runs on the device's thread with the device's lock held.
     void MixInto(std::int32_t* mix, std::uint32_t frames);
+    void MixNative(std::int32_t* mix, std::uint32_t frames, float gain, std::uint32_t count);
     std::int32_t SampleAt(std::uint32_t frame, unsigned channel) const;
     std::uint32_t FrameCount() const;
 
