@@ -1,11 +1,13 @@
 #include "app/FrameSteps.h"
 
+#include "engine/core/InputManager.h"
 #include "engine/core/cApplication.h"
 #include "engine/core/cTimerManager.h"
 
-bool OnFrameUpdate(float)
+bool OnFrameUpdate(float dt)
 {
     cTimerManager::Instance()->Tick();
+    InputManager::Instance()->Update(dt);
     return true;
 }
 

@@ -6,6 +6,7 @@
 
 #include "app/FrameSteps.h"
 #include "engine/core/FileHelpers.h"
+#include "engine/core/InputManager.h"
 #include "engine/core/cApplication.h"
 #include "engine/core/cConfig.h"
 #include "engine/core/cDelegate.h"
@@ -28,6 +29,7 @@ void RunGame(cApplication* app)
         app->SetCloseHandler(closeHandler);
     }
     cTimerManager::Instance();
+    InputManager::Instance()->Init(false);
 
     SetCurrentDirectoryPath(cConfig::Instance()->GetValue("exe_directory"));
 

@@ -92,7 +92,8 @@ InputManager::~InputManager()
 bool InputManager::Init(bool joysticks)
 {
     cApplication* app = cApplication::Instance();
-    platform::Window* window = app->GetWindow();
+    // A child window takes no input of its own: the devices follow its parent.
+    platform::Window* window = app->GetParentWindow() ? app->GetParentWindow() : app->GetWindow();
 
     if (platform::InputFailed(platform::InputSystem::Create(app->GetInstanceHandle(), platform::INPUT_VERSION, &m_input)))
         return false;

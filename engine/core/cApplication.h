@@ -55,6 +55,8 @@ public:
     static std::intptr_t StaticWindowProc(platform::Window* window, std::uint32_t message, std::uintptr_t wparam, std::intptr_t lparam);
 
     platform::Window* GetWindow() const { return m_window; }
+    // The window given as parent at creation; null for a top-level window.
+    platform::Window* GetParentWindow() const { return m_parent; }
     void* GetInstanceHandle() const { return m_instance; }
     int GetClientWidth() const { return m_client_rect.right - m_client_rect.left; }
     int GetClientHeight() const { return m_client_rect.bottom - m_client_rect.top; }
