@@ -173,23 +173,22 @@ void cSoundSystem::FadeOutMusic()
 
 void cSoundSystem::SetSoundVolume(int percent)
 {
-    const float volume = float(std::clamp(percent, 0, 100)) / 100.0f;
-    std::lock_guard lock(m_device);
-    m_sound_volume = volume;
-    m_sound_value = volume;
-    for (cSoundChannel* channel : m_sounds) {
-        channel->SetVolume(volume);
-    }
+    SetVolume(percent, m_sound_volume, m_sound_value, m_sounds);
 }
 
 void cSoundSystem::SetMusicVolume(int percent)
 {
-    const float volume = float(std::clamp(percent, 0, 100)) / 100.0f;
+    SetVolume(percent, m_music_volume, m_music_value, m_music);
+}
+
+void cSoundSystem::SetVolume(int percent, float& volume, float& value, std::list<cSoundChannel*>& channels)
+{
+    const float level = float(std::clamp(percent, 0, 100)) / 100.0f;
     std::lock_guard lock(m_device);
-    m_music_volume = volume;
-    m_music_value = volume;
-    for (cSoundChannel* channel : m_music) {
-        channel->SetVolume(volume);
+    volume = level;
+    value = level;
+    for (cSoundChannel* channel : channels) {
+        channel->SetVolume(level);
     }
 }
 

@@ -73,6 +73,8 @@ public:
 
 private:
     void UpdateThread(bool);
+    // Stores the volume as the runtime one and the configuration value, then applies it.
+    void SetVolume(int percent, float& volume, float& value, std::list<cSoundChannel*>& channels);
     void DeleteChannel(cSoundChannel* channel);
 
     std::list<cSoundChannel*> m_sounds;
