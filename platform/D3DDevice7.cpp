@@ -359,18 +359,18 @@ void Direct3DDeviceState::PrepareDraw()
         }
         glBindSampler(unit, stage.sampler);
         if (stage.matrixDirty) {
-            float m[16];
-            std::memcpy(m, stage.matrix, sizeof m);
+            float m[16] = { 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1 };
             const std::uint32_t flags = stage.state[D3DTSS_TEXTURETRANSFORMFLAGS];
-            if (flags == D3DTTFF_DISABLE) {
-                std::fill(m, m + 16, 0.0f);
-                m[0] = m[5] = m[10] = m[15] = 1.0f;
-            } else if (flags == D3DTTFF_COUNT2) {
-                // (u, v) meets the matrix as (u, v, 1) here and as (s, t, 0, 1) in GL.
-                for (int c = 0; c < 4; ++c) {
+            if (flags == D3DTTFF_COUNT2) {
+                // (u, v) meets the matrix as (u, v, 1) here and as (s, t, 0, 1) in GL, and only
+                // two coordinates come out: no division by a fourth.
+                for (int c = 0; c < 2; ++c) {
+                    m[c] = stage.matrix[c];
+                    m[4 + c] = stage.matrix[4 + c];
                     m[12 + c] = stage.matrix[8 + c];
-                    m[8 + c] = 0.0f;
                 }
+            } else if (flags != D3DTTFF_DISABLE) {
+                std::memcpy(m, stage.matrix, sizeof m);
             }
             glMatrixMode(GL_TEXTURE);
             glLoadMatrixf(m);
