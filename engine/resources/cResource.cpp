@@ -49,11 +49,7 @@ std::int32_t cResource::AddRef()
 
 std::int32_t cResource::Release()
 {
-    // A release after the manager is gone must not bring a new one to life.
-    if (!cResourceManager::Exists()) {
-        return -1;
-    }
-    return cResourceManager::Instance()->ReleaseResource(this);
+    return cResourceManager::Release(this);
 }
 
 std::int32_t cResource::DecRef()

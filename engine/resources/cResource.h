@@ -41,7 +41,8 @@ public:
     std::int32_t AddRef();
     // Hands the release to the manager, which ignores it when there is nothing left to reach
     // (no manager, an emptied registry, or the manager's teardown). Returns the new count, or
-    // -1 when ignored.
+    // -1 when ignored. Holders that may outlive the resource release through
+    // cResourceManager::Release instead, which never calls into a deleted resource.
     std::int32_t Release();
     // Unloads on the way from 1 to 0; a count of 0 or less stays as it is.
     std::int32_t DecRef();

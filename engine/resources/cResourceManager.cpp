@@ -133,6 +133,14 @@ void cResourceManager::OnResourceElement(XmlNode* element)
     m_listOutput->push_back(resource);
 }
 
+std::int32_t cResourceManager::Release(cResource* resource)
+{
+    if (!Exists()) {
+        return -1;
+    }
+    return Instance()->ReleaseResource(resource);
+}
+
 std::int32_t cResourceManager::ReleaseResource(cResource* resource)
 {
     if (resource == nullptr || m_tearingDown || GetAllResourcesMap().empty()) {

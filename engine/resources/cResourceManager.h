@@ -57,6 +57,10 @@ public:
 
     // Reached through cResource::Release; -1 when nothing is to be reached.
     std::int32_t ReleaseResource(cResource* resource);
+    // What handles call to let go: the pointer is not touched unless the release is to reach
+    // it, since during the teardown it may point at a resource already deleted. -1 when no
+    // manager exists (a release after it is gone must not bring a new one to life).
+    static std::int32_t Release(cResource* resource);
 
     // "Resource:<name> <message>" as a plain log entry.
     void Log(const std::string& resourceName, const std::string& message);

@@ -82,7 +82,7 @@ private:
     void ReleaseResource()
     {
         if (cResource* old = std::exchange(m_resource, nullptr)) {
-            old->Release();
+            cResourceManager::Release(old);
         }
     }
 

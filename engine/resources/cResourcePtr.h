@@ -31,7 +31,7 @@ public:
     ~cResourcePtr()
     {
         if (m_resource != nullptr) {
-            m_resource->Release();
+            cResourceManager::Release(m_resource);
         }
     }
 
@@ -72,7 +72,7 @@ public:
     void Reset()
     {
         if (T* old = std::exchange(m_resource, nullptr)) {
-            old->Release();
+            cResourceManager::Release(old);
         }
     }
 

@@ -100,7 +100,7 @@ public:
     ~cHolderResource() override
     {
         if (held != nullptr) {
-            lastReleaseResult = held->Release();
+            lastReleaseResult = cResourceManager::Release(held);
         }
     }
 
