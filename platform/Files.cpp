@@ -225,12 +225,17 @@ bool CloseHandle(FileHandle file)
     return true;
 }
 
-bool ReadFile(FileHandle file, void* buffer, std::uint32_t bytes, std::uint32_t* read)
+namespace {
+
+// Repeats `call(destination, count, done)` until every byte has come, the file ends or an
+// error is reported.
+template <class Call>
+bool ReadWhole(void* buffer, std::uint32_t bytes, std::uint32_t* read, Call call)
 {
     std::uint32_t done = 0;
     bool ok = true;
     while (done < bytes) {
-        const ssize_t r = ::read(file, static_cast<char*>(buffer) + done, bytes - done);
+        const ssize_t r = call(static_cast<char*>(buffer) + done, bytes - done, done);
         if (r < 0 && errno == EINTR) {
             continue;
         }
@@ -250,30 +255,21 @@ bool ReadFile(FileHandle file, void* buffer, std::uint32_t bytes, std::uint32_t*
     return ok;
 }
 
+} // namespace
+
+bool ReadFile(FileHandle file, void* buffer, std::uint32_t bytes, std::uint32_t* read)
+{
+    return ReadWhole(buffer, bytes, read,
+        [file](char* to, std::uint32_t count, std::uint32_t) { return ::read(file, to, count); });
+}
+
 bool ReadFileAt(FileHandle file, std::uint32_t offset, void* buffer, std::uint32_t bytes, std::uint32_t* read)
 {
-    std::uint32_t done = 0;
-    bool ok = true;
-    while (done < bytes) {
-        const ssize_t r = ::pread(file, static_cast<char*>(buffer) + done, bytes - done, off_t { offset } + done);
-        if (r < 0 && errno == EINTR) {
-            continue;
-        }
-        if (r < 0) {
-            SetErrorFromErrno(errno);
-            ok = false;
-            break;
-        }
-        if (r == 0) {
-            break;
-        }
-        done += static_cast<std::uint32_t>(r);
-    }
-    if (read != nullptr) {
-        *read = done;
-    }
-    return ok;
+    return ReadWhole(buffer, bytes, read, [file, offset](char* to, std::uint32_t count, std::uint32_t done) {
+        return ::pread(file, to, count, off_t { offset } + done);
+    });
 }
+
 
 bool WriteFile(FileHandle file, const void* buffer, std::uint32_t bytes, std::uint32_t* written)
 {
