@@ -1,0 +1,31 @@
+#pragma once
+
+#include "engine/resources/cResource.h"
+#include "game/board/LevelData.h"
+
+// "blf": a level file. The record is read on the first reference and emptied on the last
+// release, so it stays filled while the play screen holds the level.
+class LevelResource final : public cResource
+{
+public:
+    LevelResource(const std::string& name, const cResourceDataSource& source);
+    // The destructor's own Unload: the manager deletes resources without releasing them.
+    ~LevelResource() override;
+
+    // The factory registered under the type "blf".
+    static cResource* Create(const std::string& name, const cResourceDataSource& source);
+
+    // False without bytes (silently) or for a file LevelData refuses (logged).
+    bool Load() override;
+    bool Unload() override;
+    void Register() override;
+    void Unregister() override;
+    // Level files are stored in packs as they are.
+    bool CanCompress() override { return false; }
+    const char* GetTypeName() const override { return "blf"; }
+
+    const LevelData& GetData() const { return m_data; }
+
+private:
+    LevelData m_data;
+};
