@@ -76,10 +76,7 @@ public:
     bool CanCompress() override { return canCompress; }
     const char* GetTypeName() const override { return "counting"; }
 
-    std::string Text()
-    {
-        return std::string(reinterpret_cast<const char*>(bytes.GetData()), bytes.GetSize());
-    }
+    std::string Text() { return std::string(reinterpret_cast<const char*>(bytes.GetData()), bytes.GetSize()); }
 
     int loads { 0 };
     int unloads { 0 };
@@ -185,6 +182,11 @@ std::string CaptureLog(F&& call)
     testing::internal::CaptureStderr();
     call();
     return testing::internal::GetCapturedStderr();
+}
+
+inline std::string Bytes(cMemoryStream& stream)
+{
+    return std::string(reinterpret_cast<const char*>(stream.GetData()), stream.GetSize());
 }
 
 inline std::size_t CountOf(const std::string& text, const std::string& part)

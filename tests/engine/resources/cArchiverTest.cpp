@@ -20,11 +20,6 @@ cMemoryStream StreamOf(const std::string& bytes)
     return stream;
 }
 
-std::string Bytes(cMemoryStream& stream)
-{
-    return std::string(reinterpret_cast<const char*>(stream.GetData()), stream.GetSize());
-}
-
 // A "Zlib" block of the bytes with a raw-size prefix of the caller's choice.
 std::string ZlibBlock(const std::string& raw, std::uint32_t prefix)
 {

@@ -12,11 +12,6 @@
 
 namespace {
 
-std::string Bytes(cMemoryStream& stream)
-{
-    return std::string(reinterpret_cast<const char*>(stream.GetData()), stream.GetSize());
-}
-
 std::string Pattern(std::size_t size, unsigned seed, bool compressible)
 {
     std::mt19937 random(seed);

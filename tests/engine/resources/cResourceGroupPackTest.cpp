@@ -22,11 +22,6 @@ cResource* CreateStoredCounting(const std::string& name, const cResourceDataSour
     return resource;
 }
 
-std::string Bytes(cMemoryStream& stream)
-{
-    return std::string(reinterpret_cast<const char*>(stream.GetData()), stream.GetSize());
-}
-
 std::string RandomBytes(std::size_t size, unsigned seed)
 {
     std::mt19937 random(seed);
