@@ -1,0 +1,33 @@
+#include "game/framework/ProfileManager.h"
+
+namespace GameFramework {
+
+ProfileManager::~ProfileManager()
+{
+    m_profiles.reset();
+    m_topScores.reset();
+    m_creator.reset();
+}
+
+void ProfileManager::SetCreator(std::unique_ptr<ProfileCreator> creator)
+{
+    m_profiles.reset();
+    m_topScores.reset();
+    m_creator = std::move(creator);
+    m_topScores = std::make_unique<TopScoreList>(*m_creator);
+    m_profiles = std::make_unique<ProfileList>(*m_creator);
+}
+
+bool ProfileManager::Save()
+{
+    bool saved = true;
+    if (m_topScores != nullptr) {
+        saved = m_topScores->Save();
+    }
+    if (m_profiles != nullptr) {
+        saved = m_profiles->Save() && saved;
+    }
+    return saved;
+}
+
+} // namespace GameFramework
