@@ -11,8 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace soundtest {
 
@@ -70,6 +72,18 @@ protected:
         std::int32_t volume = 1;
         channel->GetBuffer()->GetVolume(&volume);
         return volume;
+    }
+
+    // Waits until the device has played at least `bytes` of the channel's ring, however
+    // loaded the machine is.
+    static void WaitUntilPlayed(cSoundChannel* channel, std::uint32_t bytes)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        std::uint32_t position = 0;
+        while (position < bytes && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            channel->GetBuffer()->GetCurrentPosition(&position, nullptr);
+        }
     }
 
     static bool BufferPlays(cSoundChannel* channel)

@@ -151,9 +151,7 @@ TEST_F(cSoundManagerTest, TrackAndEffectComeOutMixedAtTheirVolumes)
     m_mixer->PlayMusic(m_theme);
     m_mixer->StreamPass(1.5f);
     m_manager->Play(m_hum, SoundLoop::Loop);
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    m_mixer->StreamPass(0.2f);
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    WaitUntilPlayed(m_mixer->GetSoundChannels().back(), 20000 * 4);
     CloseMixer();
 
     // The window where the effect is loudest lies wholly inside both sounds.

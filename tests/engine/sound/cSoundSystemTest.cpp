@@ -184,7 +184,7 @@ TEST_F(cSoundSystemTest, EffectComesOutAtItsVolumeAndFrequency)
     m_mixer->SetSoundVolume(80);
     cSoundChannel* channel = m_mixer->CreateChannel(nullptr, decoder.get(), ChannelKind::Sound);
     channel->Play(false);
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    WaitUntilPlayed(channel, 15000 * 4);
     CloseMixer();
 
     const auto out = Output();
@@ -204,10 +204,10 @@ TEST_F(cSoundSystemTest, VolumeZeroIsSilent)
     m_mixer->SetSoundVolume(0);
     cSoundChannel* channel = m_mixer->CreateChannel(nullptr, decoder.get(), ChannelKind::Sound);
     channel->Play(false);
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    WaitUntilPlayed(channel, 44100 * 4);
     CloseMixer();
     const auto out = Output();
-    EXPECT_GT(out.size(), 44100u);
+    EXPECT_GT(out.size(), 44100u * 2);
     EXPECT_EQ(testsupport::LoudFrames(out, 0), 0u);
 }
 
@@ -219,13 +219,20 @@ TEST_F(cSoundSystemTest, LongTrackStreamsAcrossSeveralPasses)
     m_mixer->PlayMusicDecoder(decoder.get());
     cSoundChannel* track = m_mixer->GetMusicChannels().back();
     const std::uint64_t ringFrames = cDirectSound::kBufferBytes / 4;
+    const std::uint64_t trackFrames = decoder->GetByteLength() / 4;
     EXPECT_EQ(track->GetCursor().position, ringFrames);
+    // The track loops, so its cursor may wrap: count how far it went.
+    std::uint64_t decoded = track->GetCursor().position;
+    std::uint64_t previous = decoded;
     // Past the fade-in as well, so that the track is heard at full volume.
-    for (int pass = 0; pass < 40 && (pass < 10 || track->GetCursor().position < 3 * ringFrames); ++pass) {
+    for (int pass = 0; pass < 40 && (pass < 10 || decoded < 3 * ringFrames); ++pass) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         m_mixer->StreamPass(0.2f);
+        const std::uint64_t position = track->GetCursor().position;
+        decoded += (position + trackFrames - previous) % trackFrames;
+        previous = position;
     }
-    EXPECT_GE(track->GetCursor().position, 3 * ringFrames);
+    EXPECT_GE(decoded, 3 * ringFrames);
     EXPECT_FALSE(track->IsStopped());
     EXPECT_TRUE(BufferPlays(track));
     CloseMixer();
