@@ -12,6 +12,8 @@
 #include "engine/core/cDelegate.h"
 #include "engine/core/cLog.h"
 #include "engine/core/cTimerManager.h"
+#include "engine/resources/cArchiver.h"
+#include "engine/resources/cResourceManager.h"
 
 #include <string>
 
@@ -21,8 +23,34 @@ constexpr const char* kShortName = "orvalesca2";
 constexpr const char* kApplicationName = "Spell of Orvalesca";
 constexpr const char* kApplicationVersion = "1.00";
 
-// Runs the program between a created window and the end of the main loop.
-void RunGame(cApplication* app)
+enum class Outcome {
+    Played,  // the main loop ran and ended
+    Packed,  // "-pack" wrote the packs
+    PackFailed,
+};
+
+std::string JoinCommandLine(int argc, char** argv)
+{
+    std::string line;
+    for (int i = 1; i < argc; ++i) {
+        if (i > 1)
+            line += ' ';
+        line += argv[i];
+    }
+    return line;
+}
+
+// Writes each group into its pack; every pair is tried even when one fails.
+bool WritePacks()
+{
+    cResourceManager* resources = cResourceManager::Instance();
+    bool written = resources->WritePackFile("data", "my_data", ARCHIVE_DEFAULT_METHOD);
+    written = resources->WritePackFile("localization", "my_localization", ARCHIVE_DEFAULT_METHOD) && written;
+    return written;
+}
+
+// Everything between a created window and the end of the main loop (or of pack mode).
+Outcome RunGame(cApplication* app, const std::string& commandLine)
 {
     {
         cSharedPtr<cDelegate<bool>> closeHandler = MakeDelegate(&OnCloseRequest);
@@ -31,15 +59,26 @@ void RunGame(cApplication* app)
     cTimerManager::Instance();
     InputManager::Instance()->Init(false);
 
+    cResourceManager* resources = cResourceManager::Instance();
+
     SetCurrentDirectoryPath(cConfig::Instance()->GetValue("exe_directory"));
+    resources->AddGroup("data");
+    resources->AddGroup("localization");
+
+    // A substring anywhere in the command line, in this letter case only.
+    if (commandLine.find("-pack") != std::string::npos)
+        return WritePacks() ? Outcome::Packed : Outcome::PackFailed;
 
     app->Run(&OnFrameUpdate, &OnFrameRender);
+    return Outcome::Played;
 }
 
 } // namespace
 
-int GameMain(int, char**)
+int GameMain(int argc, char** argv)
 {
+    const std::string commandLine = JoinCommandLine(argc, argv);
+
     cConfig* config = cConfig::Instance();
     config->SetValue("short_name", kShortName);
     config->SetValue("application_name", kApplicationName);
@@ -54,8 +93,17 @@ int GameMain(int, char**)
 
         WindowCreateInfo info;
         info.showCommand = 1;
-        if (app->Create(info, kApplicationName, kApplicationName))
-            RunGame(app);
+        if (app->Create(info, kApplicationName, kApplicationName)) {
+            // Pack mode ends here: no configuration save.
+            switch (RunGame(app, commandLine)) {
+            case Outcome::Packed:
+                return 0;
+            case Outcome::PackFailed:
+                return 2;
+            case Outcome::Played:
+                break;
+            }
+        }
     }
 
     config->Save();

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
 #include <fcntl.h>
 #include <string>
 #include <sys/file.h>
@@ -121,6 +122,50 @@ TEST_F(GameEntryTest, SecondInstanceLeavesTheRunningInstancesLogAlone)
 
     first.Signal(SIGTERM);
     ASSERT_TRUE(first.Wait(20000, code));
+}
+
+} // namespace
+
+namespace {
+
+// A copy of the installed program (executable and data folders) that a test may write into.
+std::string CopyProgram(const std::string& into)
+{
+    namespace fs = std::filesystem;
+    const fs::path bin = fs::path(kExecutable).parent_path();
+    fs::copy_file(kExecutable, fs::path(into) / "orvalesca2");
+    for (const char* group : { "data", "localization" })
+        fs::copy(bin / group, fs::path(into) / group, fs::copy_options::recursive);
+    return (fs::path(into) / "orvalesca2").string();
+}
+
+TEST_F(GameEntryTest, PackSwitchWritesBothPacksAndSavesNothing)
+{
+    const std::string program = CopyProgram(work);
+    // The switch counts anywhere in the command line, inside a longer word too.
+    testsupport::ChildProcess packer(program, { "--fast", "x-packing" }, work, env);
+    int code = -1;
+    ASSERT_TRUE(packer.Wait(60000, code));
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(std::filesystem::file_size(work + "/my_data") > 13);
+    EXPECT_TRUE(std::filesystem::file_size(work + "/my_localization") > 13);
+    EXPECT_FALSE(std::filesystem::exists(UserFolder() + "/orvalesca2.xml"));
+
+    const std::string packed = testsupport::ReadFile(work + "/my_data");
+    EXPECT_EQ(packed.substr(0, 4), "TQMX");
+}
+
+TEST_F(GameEntryTest, PackSwitchIsCaseSensitive)
+{
+    const std::string program = CopyProgram(work);
+    testsupport::ChildProcess game(program, { "-PACK" }, work, env);
+    ASSERT_TRUE(WaitUntilLocked(20000));
+    int code = -1;
+    EXPECT_FALSE(game.Wait(300, code)) << "an upper-case switch should start the game";
+    game.Signal(SIGTERM);
+    ASSERT_TRUE(game.Wait(20000, code));
+    EXPECT_EQ(code, 1);
+    EXPECT_FALSE(std::filesystem::exists(work + "/my_data"));
 }
 
 } // namespace
