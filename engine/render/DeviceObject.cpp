@@ -16,26 +16,42 @@ bool IsRegistered(DeviceObject* object)
     return std::find(registry.begin(), registry.end(), object) != registry.end();
 }
 
-template <class Notify>
-void NotifyAll(Notify notify)
-{
-    const std::vector<DeviceObject*> snapshot = Registry();
-    for (DeviceObject* object : snapshot) {
-        if (IsRegistered(object))
-            notify(object);
-    }
-}
+unsigned long long g_next_registration = 1;
 
 } // namespace
 
+void DeviceObject::Register()
+{
+    m_registration = g_next_registration++;
+    Registry().push_back(this);
+}
+
 DeviceObject::DeviceObject()
 {
-    Registry().push_back(this);
+    Register();
 }
 
 DeviceObject::DeviceObject(const DeviceObject&)
 {
-    Registry().push_back(this);
+    Register();
+}
+
+template <class Notify>
+void DeviceObject::NotifyAll(Notify notify)
+{
+    struct Entry {
+        DeviceObject* object;
+        unsigned long long registration;
+    };
+    std::vector<Entry> snapshot;
+    snapshot.reserve(Registry().size());
+    for (DeviceObject* object : Registry())
+        snapshot.push_back({ object, object->m_registration });
+    for (const Entry& entry : snapshot) {
+        // Only a registered object may be looked at: the others are gone.
+        if (IsRegistered(entry.object) && entry.object->m_registration == entry.registration)
+            notify(entry.object);
+    }
 }
 
 DeviceObject::~DeviceObject()

@@ -25,4 +25,12 @@ public:
 
     // The list in registration order, for diagnostics and tests.
     static const std::vector<DeviceObject*>& GetRegistry();
+
+private:
+    void Register();
+    template <class Notify>
+    static void NotifyAll(Notify notify);
+
+    // Tells an object from a later one made at the same address during a pass.
+    unsigned long long m_registration { 0 };
 };

@@ -1,0 +1,108 @@
+#include "engine/render/IndexBufferHandle.h"
+#include "engine/render/Vertex.h"
+#include "engine/render/VertexBufferHandle.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+std::uint16_t IndexAt(IndexBufferHandle& handle, std::uint32_t i)
+{
+    std::uint32_t count = 1;
+    const void* p = handle->Lock(i, count);
+    std::uint16_t value = 0;
+    if (p)
+        std::memcpy(&value, p, 2);
+    return value;
+}
+
+TEST(BuffersTest, IndexWidthFollowsTheCountButStorageStaysSixteenBits)
+{
+    struct Case {
+        std::uint32_t count, format, expectedFormat;
+    };
+    for (const Case c : { Case { 65535, 0, 1 }, Case { 65536, 0, 2 }, Case { 0, 0, 2 }, Case { 1, 0, 1 }, Case { 10, 2, 2 } }) {
+        IndexBufferHandle handle(c.count, c.format, 0);
+        EXPECT_EQ(handle->GetFormat(), c.expectedFormat) << c.count;
+        EXPECT_EQ(handle->GetElementSize(), 2u) << c.count;
+        EXPECT_EQ(handle->GetCapacity(), c.count);
+        EXPECT_EQ(handle->GetIndexCount(), 0u);
+    }
+}
+
+TEST(BuffersTest, WritingNarrowsWideIndicesAndGrowsTheBuffer)
+{
+    IndexBufferHandle handle(12, 0, 0);
+    handle->Resize(12);
+    const std::uint32_t wide[2] = { 70000, 5 };
+    handle.Write(0, 2, 4, wide);
+    EXPECT_EQ(IndexAt(handle, 0), 4464);
+    EXPECT_EQ(IndexAt(handle, 1), 5);
+
+    const std::uint16_t narrow[5] = { 1, 2, 3, 4, 5 };
+    handle.Write(10, 5, 2, narrow);
+    EXPECT_EQ(handle->GetIndexCount(), 15u);
+    EXPECT_EQ(IndexAt(handle, 14), 5);
+    EXPECT_EQ(IndexAt(handle, 0), 4464) << "earlier indices survive the growth";
+}
+
+TEST(BuffersTest, IndexLocksAreClampedToTheCount)
+{
+    IndexBufferHandle handle(12, 0, 0);
+    handle->Resize(12);
+    EXPECT_EQ(handle.Lock(12, 1), nullptr);
+    EXPECT_NE(handle.Lock(10, 0), nullptr);
+    EXPECT_EQ(handle.GetLockedCount(), 2u);
+    handle.Unlock();
+    EXPECT_EQ(handle.GetLockedPointer(), nullptr);
+    EXPECT_NE(handle.Lock(10, 7), nullptr);
+    EXPECT_EQ(handle.GetLockedCount(), 2u);
+    EXPECT_NE(handle.Lock(3, 4), nullptr);
+    EXPECT_EQ(handle.GetLockedCount(), 4u);
+}
+
+TEST(BuffersTest, CopiedIndexHandleHasItsOwnIndices)
+{
+    IndexBufferHandle source(4, 0, 1);
+    const std::uint16_t values[4] = { 9, 8, 7, 6 };
+    source.Write(0, 4, 2, values);
+    IndexBufferHandle copy(source);
+    EXPECT_NE(copy.Get(), source.Get());
+    EXPECT_EQ(copy->GetIndexCount(), 4u);
+    EXPECT_EQ(copy->IsDynamic(), 1u);
+    EXPECT_EQ(IndexAt(copy, 3), 6);
+    const std::uint16_t zero = 0;
+    source.Write(3, 1, 2, &zero);
+    EXPECT_EQ(IndexAt(copy, 3), 6);
+}
+
+TEST(BuffersTest, VertexBuffersResizeToMagentaAndCopyTheirVertices)
+{
+    VertexBufferHandle handle(100, 0);
+    EXPECT_EQ(handle->GetVertexCount(), 0u);
+    EXPECT_EQ(handle->GetCapacity(), 100u);
+    EXPECT_EQ(handle->GetVertexSize(), 36u);
+    EXPECT_EQ(handle->GetFormat(), 0x152u);
+
+    handle->Resize(4);
+    auto* v = static_cast<Vertex*>(handle.Lock(0, 4));
+    for (int i = 0; i < 4; ++i) {
+        v[i].x = static_cast<float>(i);
+        v[i].diffuse = 0xFF00FF00;
+    }
+    handle->Resize(6);
+    v = static_cast<Vertex*>(handle.Lock(0, 6));
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(v[i].diffuse, 0xFFFF00FFu) << i;
+    EXPECT_EQ(v[3].x, 3.0f) << "positions survive";
+    EXPECT_EQ(static_cast<Vertex*>(handle.Lock(2, 1)), v + 2);
+
+    VertexBufferHandle copy(handle);
+    EXPECT_NE(copy.Get(), handle.Get());
+    EXPECT_EQ(copy->GetVertexCount(), 6u);
+    EXPECT_EQ(static_cast<Vertex*>(copy.Lock(0, 6))[3].x, 3.0f);
+}
+
+} // namespace
