@@ -3,11 +3,15 @@
 #include "engine/core/InputManager.h"
 #include "engine/core/cApplication.h"
 #include "engine/core/cTimerManager.h"
+#include "engine/sound/cSoundManager.h"
+#include "engine/sound/cSoundSystem.h"
 
 bool OnFrameUpdate(float dt)
 {
     cTimerManager::Instance()->Tick();
     InputManager::Instance()->Update(dt);
+    cSoundSystem::Instance()->Update(dt);
+    cSoundManager::Instance()->Update();
     return true;
 }
 

@@ -14,6 +14,7 @@
 #include "engine/core/cTimerManager.h"
 #include "engine/resources/cArchiver.h"
 #include "engine/resources/cResourceManager.h"
+#include "engine/sound/cSoundSystem.h"
 
 #include <string>
 
@@ -52,6 +53,8 @@ bool WritePacks()
 // Everything between a created window and the end of the main loop (or of pack mode).
 Outcome RunGame(cApplication* app, const std::string& commandLine)
 {
+    // The mixer starts its device and thread and listens for activation.
+    cSoundSystem::Instance();
     {
         cSharedPtr<cDelegate<bool>> closeHandler = MakeDelegate(&OnCloseRequest);
         app->SetCloseHandler(closeHandler);
@@ -68,6 +71,9 @@ Outcome RunGame(cApplication* app, const std::string& commandLine)
     // A substring anywhere in the command line, in this letter case only.
     if (commandLine.find("-pack") != std::string::npos)
         return WritePacks() ? Outcome::Packed : Outcome::PackFailed;
+
+    // At exit the mixer goes right before the resources its channels hold.
+    SingletoneBase::MoveBefore(resources, cSoundSystem::Instance());
 
     app->Run(&OnFrameUpdate, &OnFrameRender);
     return Outcome::Played;

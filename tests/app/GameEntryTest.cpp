@@ -169,3 +169,26 @@ TEST_F(GameEntryTest, PackSwitchIsCaseSensitive)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(GameEntryTest, WithoutAnAudioDeviceTheGameRunsSilent)
+{
+    env.push_back("SDL_AUDIODRIVER=none-such-driver");
+    testsupport::ChildProcess game(kExecutable, {}, work, env);
+    ASSERT_TRUE(WaitUntilLocked(20000));
+    const std::string logPath = UserFolder() + "/orvalesca2.html";
+    std::string log;
+    for (int waited = 0; waited < 20000 && log.find("runs silent") == std::string::npos; waited += 20) {
+        usleep(20 * 1000);
+        log = testsupport::ReadFile(logPath);
+    }
+    EXPECT_NE(log.find("runs silent"), std::string::npos) << log;
+    int code = -1;
+    EXPECT_FALSE(game.Wait(300, code)) << "the game should keep running";
+    game.Signal(SIGTERM);
+    ASSERT_TRUE(game.Wait(20000, code));
+    EXPECT_EQ(code, 1);
+}
+
+} // namespace
