@@ -1,0 +1,258 @@
+#include "engine/render/TgaCodec.h"
+
+#include "engine/core/cLog.h"
+#include "engine/core/cStream.h"
+#include "engine/render/Image.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr std::uint32_t kHeaderSize = 18;
+constexpr std::uint8_t kTopLeftOrigin = 0x20;
+constexpr std::uint8_t kRunLengthBit = 0x08;
+
+struct TgaHeader {
+    std::uint8_t idLength { 0 };
+    std::uint8_t colorMapType { 0 };
+    std::uint8_t imageType { 0 };
+    std::uint16_t colorMapLength { 0 };
+    std::uint8_t colorMapEntryBits { 0 };
+    std::uint16_t width { 0 };
+    std::uint16_t height { 0 };
+    std::uint8_t depth { 0 };
+    std::uint8_t descriptor { 0 };
+};
+
+std::uint16_t ReadU16(const std::uint8_t* bytes) { return static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8); }
+
+void PutU16(std::uint8_t* bytes, std::uint32_t value)
+{
+    bytes[0] = static_cast<std::uint8_t>(value);
+    bytes[1] = static_cast<std::uint8_t>(value >> 8);
+}
+
+TgaHeader ParseHeader(const std::uint8_t* bytes)
+{
+    TgaHeader header;
+    header.idLength = bytes[0];
+    header.colorMapType = bytes[1];
+    header.imageType = bytes[2];
+    header.colorMapLength = ReadU16(bytes + 5);
+    header.colorMapEntryBits = bytes[7];
+    header.width = ReadU16(bytes + 12);
+    header.height = ReadU16(bytes + 14);
+    header.depth = bytes[16];
+    header.descriptor = bytes[17];
+    return header;
+}
+
+// Null when the header describes a picture this reader takes, else why not.
+const char* CheckHeader(const TgaHeader& header)
+{
+    if (header.colorMapType > 1) {
+        return "unknown colour-map type";
+    }
+    switch (header.imageType & ~kRunLengthBit) {
+    case 1: // colour-mapped: the indices are the picture
+        if (header.colorMapType != 1 || header.depth != 8) {
+            return "colour-mapped picture without a map or with other than 8-bit indices";
+        }
+        break;
+    case 2: // true colour
+        if (header.depth != 16 && header.depth != 24 && header.depth != 32) {
+            return "unsupported true-colour depth";
+        }
+        break;
+    case 3: // grey
+        if (header.depth != 8) {
+            return "unsupported grey depth";
+        }
+        break;
+    default:
+        return "unknown image type";
+    }
+    if (header.width == 0 || header.height == 0) {
+        return "zero picture size";
+    }
+    return nullptr;
+}
+
+// Expands run-length packets until `out` is full. False when the data ends first; a packet
+// that runs past the picture is cut at its end.
+bool ExpandRunLength(const std::vector<std::uint8_t>& data, std::uint32_t b, std::vector<std::uint8_t>& out)
+{
+    std::size_t in = 0;
+    std::size_t produced = 0;
+    while (produced < out.size()) {
+        if (in >= data.size()) {
+            return false;
+        }
+        const std::uint8_t packet = data[in++];
+        const std::size_t count = std::size_t(packet & 0x7F) + 1;
+        const std::size_t room = (out.size() - produced) / b;
+        const std::size_t pixels = std::min(count, room);
+        if (packet & 0x80) {
+            if (data.size() - in < b) {
+                return false;
+            }
+            for (std::size_t k = 0; k < pixels; ++k) {
+                std::copy_n(data.data() + in, b, out.data() + produced + k * b);
+            }
+            in += b;
+        } else {
+            if ((data.size() - in) / b < count) {
+                return false;
+            }
+            std::copy_n(data.data() + in, pixels * b, out.data() + produced);
+            in += count * b;
+        }
+        produced += pixels * b;
+    }
+    return true;
+}
+
+void ConvertPixel(const std::uint8_t* from, std::uint32_t depth, std::uint8_t* to)
+{
+    switch (depth) {
+    case 8:
+        to[0] = from[0];
+        break;
+    case 16: {
+        const std::uint32_t v = ReadU16(from);
+        to[0] = static_cast<std::uint8_t>(((v >> 10) & 31) << 3);
+        to[1] = static_cast<std::uint8_t>(((v >> 5) & 31) << 3);
+        to[2] = static_cast<std::uint8_t>((v & 31) << 3);
+        to[3] = (v & 0x8000) != 0 ? 255 : 0;
+        break;
+    }
+    case 24:
+        to[0] = from[2];
+        to[1] = from[1];
+        to[2] = from[0];
+        break;
+    case 32:
+        to[0] = from[2];
+        to[1] = from[1];
+        to[2] = from[0];
+        to[3] = from[3];
+        break;
+    }
+}
+
+bool Refuse(const char* reason)
+{
+    LOG_WARNING("TGA reader: %s, the picture is not loaded", reason);
+    return false;
+}
+
+} // namespace
+
+bool TgaCodec::Load(Image& image, cStream& stream)
+{
+    std::uint8_t bytes[kHeaderSize];
+    if (stream.Read(bytes, kHeaderSize) != kHeaderSize) {
+        return Refuse("the file is shorter than a header");
+    }
+    const TgaHeader header = ParseHeader(bytes);
+    if (const char* fault = CheckHeader(header)) {
+        return Refuse(fault);
+    }
+
+    // The identification field and the colour map come before the pixels; the map itself is
+    // not needed, as colour-mapped pictures are read as their indices.
+    const std::uint64_t skip = header.idLength + std::uint64_t(header.colorMapLength) * header.colorMapEntryBits / 8;
+    if (skip > stream.GetBytesLeft()) {
+        return Refuse("the colour map runs past the end of the file");
+    }
+    stream.Seek(static_cast<std::int32_t>(skip), SEEK_FROM_CURRENT);
+
+    const std::uint32_t b = header.depth / 8;
+    const std::uint64_t pixels = std::uint64_t(header.width) * header.height;
+    const std::uint64_t pictureBytes = pixels * b;
+    const bool runLength = (header.imageType & kRunLengthBit) != 0;
+    // Plain data is exactly the picture; encoded data is at most one packet byte per pixel
+    // more, and at least one packet per 128 pixels.
+    const std::uint64_t left = stream.GetBytesLeft();
+    if (runLength ? (left / (b + 1) + 1) * 128 < pixels : left < pictureBytes) {
+        return Refuse("the pixel data is shorter than the header announces");
+    }
+    std::vector<std::uint8_t> data(static_cast<std::size_t>(std::min(left, runLength ? pixels * (b + 1) : pictureBytes)));
+    if (stream.Read(data.data(), static_cast<std::uint32_t>(data.size())) != data.size()) {
+        return Refuse("the pixel data could not be read");
+    }
+    if (runLength) {
+        std::vector<std::uint8_t> expanded(static_cast<std::size_t>(pictureBytes));
+        if (!ExpandRunLength(data, b, expanded)) {
+            return Refuse("the run-length data ends before the picture");
+        }
+        data.swap(expanded);
+    }
+
+    Image result;
+    result.Create(header.width, header.height, header.depth == 8 ? 8 : header.depth == 24 ? 24 : 32);
+    const std::uint32_t tb = result.GetBytesPerPixel();
+    const bool topLeft = (header.descriptor & kTopLeftOrigin) != 0;
+    for (std::uint32_t k = 0; k < header.height; ++k) {
+        // Row 0 of the image is the bottom of the picture, whichever way the file runs.
+        std::uint8_t* to = result.GetRow(topLeft ? header.height - 1 - k : k);
+        const std::uint8_t* from = data.data() + std::size_t(k) * header.width * b;
+        for (std::uint32_t x = 0; x < header.width; ++x) {
+            ConvertPixel(from + std::size_t(x) * b, header.depth, to + std::size_t(x) * tb);
+        }
+    }
+    image = std::move(result);
+    return true;
+}
+
+bool TgaCodec::Save(const Image& image, cStream& stream)
+{
+    if (image.IsEmpty()) {
+        return false;
+    }
+    const std::uint32_t bits = image.GetBits();
+    if ((bits != 8 && bits != 24 && bits != 32) || image.GetWidth() > 0xFFFF || image.GetHeight() > 0xFFFF) {
+        LOG_WARNING("TGA writer: a %ux%u picture of %u bits has no TGA form", image.GetWidth(), image.GetHeight(), bits);
+        return false;
+    }
+    const bool grey = bits == 8;
+    std::uint8_t header[kHeaderSize] {};
+    header[1] = grey ? 1 : 0;
+    header[2] = grey ? 1 : 2;
+    PutU16(header + 5, grey ? 256 : 0);
+    header[7] = grey ? 24 : 0;
+    PutU16(header + 12, image.GetWidth());
+    PutU16(header + 14, image.GetHeight());
+    header[16] = static_cast<std::uint8_t>(bits);
+    header[17] = kTopLeftOrigin;
+    stream.Write(header, kHeaderSize);
+
+    if (grey) {
+        std::uint8_t map[256 * 3];
+        for (int i = 0; i < 256; ++i) {
+            std::memset(map + i * 3, i, 3);
+        }
+        stream.Write(map, sizeof(map));
+        for (std::uint32_t row = image.GetHeight(); row-- > 0;) {
+            stream.Write(image.GetRow(row), image.GetWidth());
+        }
+        return true;
+    }
+
+    const std::uint32_t p = bits / 8;
+    std::vector<std::uint8_t> out;
+    out.reserve(std::size_t(image.GetWidth()) * image.GetHeight() * p);
+    for (std::uint32_t row = image.GetHeight(); row-- > 0;) {
+        const std::uint8_t* pixel = image.GetRow(row);
+        for (std::uint32_t x = 0; x < image.GetWidth(); ++x, pixel += p) {
+            out.insert(out.end(), { pixel[2], pixel[1], pixel[0] });
+            if (p == 4) {
+                out.push_back(pixel[3]);
+            }
+        }
+    }
+    stream.Write(out.data(), static_cast<std::uint32_t>(out.size()));
+    return true;
+}
