@@ -1,0 +1,121 @@
+#include "engine/resources/cResourceGroup.h"
+#include "engine/resources/cResourceManager.h"
+#include "engine/resources/cResourcePtr.h"
+#include "game/board/LevelResource.h"
+#include "game/flow/GameLogicConfig.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <set>
+#include <string>
+
+namespace {
+
+template <class F>
+std::string CaptureLog(F&& call)
+{
+    testing::internal::CaptureStderr();
+    call();
+    return testing::internal::GetCapturedStderr();
+}
+
+void OpenGroup(const std::string& path)
+{
+    if (cResourceManager::Exists()) {
+        delete cResourceManager::Instance();
+    }
+    cResourceManager* manager = cResourceManager::CreateInstance();
+    manager->RegisterType("blf", &LevelResource::Create);
+    manager->RegisterExtension("blf", "blf");
+    manager->AddGroup(path);
+}
+
+// The whole configuration and every level file it names, as the game reads them at the start
+// of each level: nothing may be missing, short or refused.
+void ExpectPlayableSampleData()
+{
+    std::unique_ptr<GameLogicConfig> config;
+    EXPECT_EQ(CaptureLog([&] { config.reset(GameLogicConfig::CreateInstance()); }), "");
+
+    // Zero speeds or times would freeze chips, effects or the sand.
+    for (const float factor : { config->m_chipSpeed, config->m_chipAcceleration, config->m_chipSwapTime,
+             config->m_keyGlowTime, config->m_hintTime, config->m_chainReactionTime, config->m_crossEmitterSpeed,
+             config->m_coinSpeed, config->m_manaSpeed, config->m_lightningHeight, config->m_lightningTime,
+             config->m_keySpeed, config->m_keyMax, config->m_levelPosition.x, config->m_levelPosition.y }) {
+        EXPECT_GT(factor, 0.0f);
+    }
+    EXPECT_GT(config->m_columnCount, 0);
+    EXPECT_EQ(config->m_timeFactors.size(), GameLogicConfig::kUpgradeLevels);
+    EXPECT_EQ(config->m_manaFactors.size(), GameLogicConfig::kUpgradeLevels);
+    EXPECT_GT(config->m_timeFactors.back(), 1.0f);
+    EXPECT_GE(config->GetUpgradeTables().size(), GameLogicConfig::kMinUpgradeTables);
+    EXPECT_EQ(config->GetKeyColors().size(), GameLogicConfig::kColorCount);
+    EXPECT_EQ(config->m_chipColors.size(), GameLogicConfig::kColorCount);
+
+    const std::size_t expectedLevels[] = { 4, 6, 9, 9, 13, 14 };
+    ASSERT_EQ(config->m_stages.size(), 6u);
+    std::size_t total = 0;
+    std::set<std::string> files;
+    for (std::size_t s = 0; s < config->m_stages.size(); ++s) {
+        const StageRecord& stage = config->m_stages[s];
+        EXPECT_EQ(stage.levels.size(), expectedLevels[s]) << "stage " << s;
+        EXPECT_FALSE(stage.startComics.empty());
+        for (const LevelRecord& level : stage.levels) {
+            ++total;
+            EXPECT_GT(level.time, 0.0f) << level.textId;
+            EXPECT_GT(level.mana, 0.0f) << level.textId;
+            EXPECT_FALSE(level.textId.empty());
+            if (!level.dialogId.empty()) {
+                EXPECT_EQ(config->m_dialogues.count(level.dialogId), 1u) << level.dialogId;
+            }
+            files.insert(level.fileName);
+        }
+    }
+    EXPECT_EQ(total, 55u);
+
+    for (const std::string& file : files) {
+        cResourcePtr<LevelResource> level;
+        EXPECT_EQ(CaptureLog([&] { level.Load("levels\\" + file); }), "") << file;
+        ASSERT_TRUE(level) << file;
+        const LevelData& data = level->GetData();
+        EXPECT_FALSE(data.cells.empty()) << file;
+        EXPECT_FALSE(data.links.empty()) << file;
+        EXPECT_TRUE(std::any_of(data.cells.begin(), data.cells.end(), [](const CellRecord& c) { return c.key != 0; }))
+            << file << " has no key";
+        for (const CellIndexList& line : data.moveLines) {
+            EXPECT_EQ(data.cells[static_cast<std::size_t>(line.front())].kind, kCellNotPlayable) << file;
+        }
+    }
+}
+
+class SampleDataTest : public testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        if (cResourceManager::Exists()) {
+            delete cResourceManager::Instance();
+        }
+    }
+};
+
+} // namespace
+
+TEST_F(SampleDataTest, EveryStageLevelLoadsFromTheDataFolder)
+{
+    OpenGroup(ORV_DATA_DIR);
+    ExpectPlayableSampleData();
+}
+
+TEST_F(SampleDataTest, EveryStageLevelLoadsFromTheDataPack)
+{
+    OpenGroup(ORV_DATA_DIR);
+    const std::string pack = testsupport::MakeTempDir("sample_pack") + "/data";
+    ASSERT_TRUE(cResourceManager::Instance()->WritePackFile(ORV_DATA_DIR, pack, ARCHIVE_DEFAULT_METHOD));
+    OpenGroup(pack);
+    ASSERT_TRUE(cResourceManager::Instance()->FindGroup(pack)->IsPack());
+    ExpectPlayableSampleData();
+}
