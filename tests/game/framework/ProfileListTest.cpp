@@ -34,6 +34,17 @@ protected:
 
     std::unique_ptr<ProfileList> MakeList() { return std::make_unique<ProfileList>(m_creator); }
 
+    // Two profiles that have both been current; Bob is current now.
+    static void PlayAnnAndBob(ProfileList& list, std::int32_t ann, std::int32_t bob)
+    {
+        list.Create(u"Ann");
+        list.Create(u"Bob");
+        list.Select(u"Ann");
+        AsNumber(list.GetCurrent())->number = ann;
+        list.Select(u"Bob");
+        AsNumber(list.GetCurrent())->number = bob;
+    }
+
     std::string m_folder { testsupport::MakeTempDir("profile_list") };
     NumberCreator m_creator { m_folder };
 };
@@ -159,12 +170,7 @@ TEST_F(ProfileListTest, CreateSelectRenameDeleteTable)
 TEST_F(ProfileListTest, RenameMovesTheFileWithItsProgress)
 {
     const auto list = MakeList();
-    list->Create(u"Bob");
-    list->Create(u"Ann");
-    list->Select(u"Ann");
-    AsNumber(list->GetCurrent())->number = 7;
-    list->Select(u"Bob");
-    AsNumber(list->GetCurrent())->number = 5;
+    PlayAnnAndBob(*list, 7, 5);
 
     ASSERT_TRUE(list->Rename(u"Bob", u"Cid"));
     EXPECT_FALSE(Exists(ProfilePath(u"Bob")));
@@ -177,11 +183,7 @@ TEST_F(ProfileListTest, RenameMovesTheFileWithItsProgress)
 TEST_F(ProfileListTest, RenamingAnotherProfileKeepsItsProgress)
 {
     const auto list = MakeList();
-    list->Create(u"Ann");
-    list->Create(u"Bob");
-    list->Select(u"Ann");
-    AsNumber(list->GetCurrent())->number = 7;
-    list->Select(u"Bob");
+    PlayAnnAndBob(*list, 7, 0);
 
     ASSERT_TRUE(list->Rename(u"Ann", u"Amy"));
     EXPECT_FALSE(Exists(ProfilePath(u"Ann")));
@@ -211,11 +213,7 @@ TEST_F(ProfileListTest, RestartReadsTheListAndTheCurrentProfile)
 {
     {
         const auto list = MakeList();
-        list->Create(u"Ann");
-        list->Create(u"Bob");
-        list->Select(u"Ann");
-        AsNumber(list->GetCurrent())->number = 3;
-        list->Select(u"Bob");
+        PlayAnnAndBob(*list, 3, 0);
         // Written by the list's end, not by a save.
         AsNumber(list->GetCurrent())->number = 9;
     }
@@ -273,15 +271,7 @@ TEST_F(ProfileListTest, EveryDamagedCopyIsKept)
 
 TEST_F(ProfileListTest, DamagedProfileFileIsKeptAsideAndStartsAnew)
 {
-    {
-        const auto list = MakeList();
-        list->Create(u"Ann");
-        list->Create(u"Bob");
-        list->Select(u"Ann");
-        AsNumber(list->GetCurrent())->number = 3;
-        list->Select(u"Bob");
-        AsNumber(list->GetCurrent())->number = 9;
-    }
+    PlayAnnAndBob(*MakeList(), 3, 9);
     const std::string damaged = ProfileFile(9).substr(0, 11);
     testsupport::WriteFile(ProfilePath(u"Bob"), damaged);
 
