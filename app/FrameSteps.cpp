@@ -3,6 +3,10 @@
 #include "engine/core/InputManager.h"
 #include "engine/core/cApplication.h"
 #include "engine/core/cTimerManager.h"
+#include "engine/render/CameraManager.h"
+#include "engine/render/LightManager.h"
+#include "engine/render/RenderManager.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/sound/cSoundManager.h"
 #include "engine/sound/cSoundSystem.h"
 
@@ -17,7 +21,15 @@ bool OnFrameUpdate(float dt)
 
 bool OnFrameRender()
 {
-    return true;
+    RenderManager* renderManager = RenderManager::Instance();
+    // Restores lost surfaces, and resets the display itself when the device asks for it.
+    renderManager->TestDevice();
+    renderManager->GetCameraManager()->UpdateViewport();
+    renderManager->GetLightManager()->Apply();
+    RenderSystem* renderSystem = renderManager->GetRenderSystem();
+    renderSystem->BeginFrame();
+    renderSystem->EndFrame();
+    return renderSystem->Present() >= 0;
 }
 
 void OnCloseRequest(bool quitRequested)

@@ -12,6 +12,7 @@
 #include "engine/core/cDelegate.h"
 #include "engine/core/cLog.h"
 #include "engine/core/cTimerManager.h"
+#include "engine/render/RenderManager.h"
 #include "engine/resources/cArchiver.h"
 #include "engine/resources/cResourceManager.h"
 #include "engine/sound/cSoundSystem.h"
@@ -61,6 +62,7 @@ Outcome RunGame(cApplication* app, const std::string& commandLine)
     }
     cTimerManager::Instance();
     InputManager::Instance()->Init(false);
+    RenderManager::Instance();
 
     cResourceManager* resources = cResourceManager::Instance();
 

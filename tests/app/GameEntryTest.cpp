@@ -99,6 +99,9 @@ TEST_F(GameEntryTest, WritesItsConfigurationAndLogInTheUserFolder)
     const std::string log = testsupport::ReadFile(UserFolder() + "/orvalesca2.html");
     EXPECT_NE(log.find("orvalesca2 Log: "), std::string::npos);
     EXPECT_NE(log.find("orvalesca2 Log end: "), std::string::npos);
+    // The display came up on the headless driver too.
+    EXPECT_EQ(log.find("PROGRAM ABORTING"), std::string::npos) << log;
+    EXPECT_NE(log.find("Creating m_d3d device"), std::string::npos) << log;
 }
 
 TEST_F(GameEntryTest, SecondInstanceLeavesTheRunningInstancesLogAlone)
