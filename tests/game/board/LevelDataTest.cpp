@@ -1,6 +1,7 @@
 #include "game/board/LevelData.h"
 
 #include "engine/core/cMemoryStream.h"
+#include "tests/engine/resources/ResourceTestTypes.h"
 
 #include <gtest/gtest.h>
 
@@ -11,19 +12,6 @@
 #include <string>
 
 namespace {
-
-template <class F>
-std::string CaptureLog(F&& call)
-{
-    testing::internal::CaptureStderr();
-    call();
-    return testing::internal::GetCapturedStderr();
-}
-
-bool Contains(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
-}
 
 // A root above a column of two cells beside a third: one move line down the column, one link
 // across the bottom row and one along the column, every consecutive pair joined.

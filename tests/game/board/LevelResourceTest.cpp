@@ -5,20 +5,13 @@
 #include "engine/resources/cResourceManager.h"
 #include "engine/resources/cResourcePtr.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/engine/resources/ResourceTestTypes.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 namespace {
-
-template <class F>
-std::string CaptureLog(F&& call)
-{
-    testing::internal::CaptureStderr();
-    call();
-    return testing::internal::GetCapturedStderr();
-}
 
 LevelData TwoCells()
 {

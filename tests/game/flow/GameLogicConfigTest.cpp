@@ -2,6 +2,7 @@
 
 #include "engine/resources/cResourceManager.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/engine/resources/ResourceTestTypes.h"
 
 #include <gtest/gtest.h>
 
@@ -9,19 +10,6 @@
 #include <string>
 
 namespace {
-
-template <class F>
-std::string CaptureLog(F&& call)
-{
-    testing::internal::CaptureStderr();
-    call();
-    return testing::internal::GetCapturedStderr();
-}
-
-bool Contains(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
-}
 
 // A resource manager over a folder of hand-made configuration files; each test writes the
 // files it needs and builds the configuration from them.

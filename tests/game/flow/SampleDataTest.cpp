@@ -4,6 +4,7 @@
 #include "game/board/LevelResource.h"
 #include "game/flow/GameLogicConfig.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/engine/resources/ResourceTestTypes.h"
 
 #include <gtest/gtest.h>
 
@@ -13,14 +14,6 @@
 #include <string>
 
 namespace {
-
-template <class F>
-std::string CaptureLog(F&& call)
-{
-    testing::internal::CaptureStderr();
-    call();
-    return testing::internal::GetCapturedStderr();
-}
 
 void OpenGroup(const std::string& path)
 {
