@@ -1,5 +1,6 @@
 #include "engine/core/StringUtils.h"
 
+#include "tests/support/CommaLocale.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -52,35 +53,11 @@ TEST(StringUtilsTest, FormattingIsCutAtTheBufferSize)
     EXPECT_STREQ(medium, "0aff");
 }
 
-namespace {
-
-// Switches the process to a locale whose decimal point is a comma: an installed one, or one
-// compiled for the test when the system has none.
-bool SelectCommaLocale()
-{
-    for (const char* name : { "de_DE.UTF-8", "de_DE.utf8", "ru_RU.UTF-8", "fr_FR.UTF-8" }) {
-        if (std::setlocale(LC_ALL, name) != nullptr) {
-            return true;
-        }
-    }
-    const std::string folder = testsupport::MakeTempDir("locales");
-    const std::string command = "localedef -i de_DE -f UTF-8 '" + folder + "/de_DE.UTF-8' >/dev/null 2>&1";
-    if (std::system(command.c_str()) != 0) {
-        return false;
-    }
-    setenv("LOCPATH", folder.c_str(), 1);
-    const bool selected = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
-    unsetenv("LOCPATH");
-    return selected;
-}
-
-} // namespace
-
 TEST(StringUtilsTest, NumbersIgnoreTheProcessLocale)
 {
     const char* previous = std::setlocale(LC_ALL, nullptr);
     const std::string saved = previous != nullptr ? previous : "C";
-    if (!SelectCommaLocale()) {
+    if (!testsupport::SelectCommaLocale()) {
         GTEST_SKIP() << "no locale with a decimal comma can be selected";
     }
     char check[64];

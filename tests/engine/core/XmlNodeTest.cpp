@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/CommaLocale.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace {
@@ -229,35 +230,11 @@ TEST(XmlNodeTest, Vec2ReadsTwoNumbersAndKeepsTheDefaultForWhatIsMissing)
     EXPECT_EQ(XmlGetVec2(nullptr, "v", fallback).y, 9.0f);
 }
 
-namespace {
-
-// Switches the process to a locale whose decimal mark is a comma: an installed one, or one
-// compiled for the test when the system has none.
-bool SelectCommaLocale()
-{
-    for (const char* name : { "de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8" }) {
-        if (std::setlocale(LC_ALL, name) != nullptr) {
-            return true;
-        }
-    }
-    const std::string folder = testsupport::MakeTempDir("xml_locales");
-    const std::string command = "localedef -i de_DE -f UTF-8 '" + folder + "/de_DE.UTF-8' >/dev/null 2>&1";
-    if (std::system(command.c_str()) != 0) {
-        return false;
-    }
-    setenv("LOCPATH", folder.c_str(), 1);
-    const bool selected = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
-    unsetenv("LOCPATH");
-    return selected;
-}
-
-} // namespace
-
 TEST(XmlNodeTest, NumbersAreReadWithAPointWhateverTheLocale)
 {
     const char* previous = std::setlocale(LC_ALL, nullptr);
     const std::string saved = previous != nullptr ? previous : "C";
-    if (!SelectCommaLocale()) {
+    if (!testsupport::SelectCommaLocale()) {
         GTEST_SKIP() << "no locale with a decimal comma can be selected";
     }
     const float comma = std::strtof("0,5", nullptr);
