@@ -16,6 +16,7 @@
 #include "engine/resources/cArchiver.h"
 #include "engine/resources/cResourceManager.h"
 #include "engine/sound/cSoundSystem.h"
+#include "game/board/LevelResource.h"
 
 #include <string>
 
@@ -65,6 +66,8 @@ Outcome RunGame(cApplication* app, const std::string& commandLine)
     RenderManager::Instance();
 
     cResourceManager* resources = cResourceManager::Instance();
+    resources->RegisterType("blf", &LevelResource::Create);
+    resources->RegisterExtension("blf", "blf");
 
     SetCurrentDirectoryPath(cConfig::Instance()->GetValue("exe_directory"));
     resources->AddGroup("data");
