@@ -42,7 +42,7 @@ $(TSAN_BUILD)/build.ninja: | deps
 test-tsan: deps $(TSAN_BUILD)/build.ninja
 	cmake --build $(TSAN_BUILD) -j $(JOBS) --target sound_tests platform_tests resources_tests
 	cd $(TSAN_BUILD) && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j $(JOBS) --timeout 600 \
-		-R '^(cSound|cOggDecoder|cWavDecoder|SoundDevice)|TwoThreads|NestedTypedLookup'
+		-R '^(cSound|cOggDecoder|cWavDecoder|SoundDevice)|TwoThreads|NestedLookup'
 
 test: test-plain test-asan test-tsan
 
