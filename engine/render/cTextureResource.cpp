@@ -1,0 +1,59 @@
+#include "engine/render/cTextureResource.h"
+
+#include "engine/core/cMemoryStream.h"
+#include "engine/render/Image.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Texture.h"
+#include "engine/resources/cResourceManager.h"
+
+cTextureResource::cTextureResource(const std::string& name, const cResourceDataSource& source)
+    : cResource(name, source)
+{
+}
+
+cTextureResource::~cTextureResource()
+{
+    Unload();
+}
+
+cResource* cTextureResource::Create(const std::string& name, const cResourceDataSource& source)
+{
+    return new cTextureResource(name, source);
+}
+
+bool cTextureResource::Load()
+{
+    cMemoryStream bytes;
+    if (!m_source.Load(bytes)) {
+        return false;
+    }
+    m_image = std::make_unique<Image>(bytes);
+    m_texture = std::make_unique<Texture>(GetNameString(), m_image.get(), GetRenderSettings().render_show_mip_maps);
+    return true;
+}
+
+bool cTextureResource::Unload()
+{
+    m_texture.reset();
+    m_image.reset();
+    return true;
+}
+
+void cTextureResource::Register()
+{
+    cResource::Register();
+    cResourceManager::AddResource<cTextureResource>(this);
+}
+
+void cTextureResource::Unregister()
+{
+    cResource::Unregister();
+    cResourceManager::RemoveResource<cTextureResource>(this);
+}
+
+void RegisterTextureResourceType(cResourceManager* manager)
+{
+    manager->RegisterType("texture", &cTextureResource::Create);
+    manager->RegisterExtension("tga", "texture");
+    manager->RegisterExtension("jpg", "texture");
+}
