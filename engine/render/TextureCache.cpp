@@ -2,6 +2,8 @@
 
 #include "engine/render/Texture.h"
 
+TextureCache::~TextureCache() = default;
+
 cSharedPtr<Texture> TextureCache::Get(const std::string& colorName, const std::string& alphaName, bool mipmapped)
 {
     auto& textures = Instance()->m_textures;

@@ -2,11 +2,10 @@
 
 #include "engine/core/Singletone.h"
 #include "engine/core/cSharedPtr.h"
+#include "engine/render/Texture.h"
 
 #include <map>
 #include <string>
-
-class Texture;
 
 // Shares one texture per colour picture, alpha picture and mip flag among all shaders.
 // Entries are made on the first request and kept until exit; after a device loss the
@@ -14,6 +13,8 @@ class Texture;
 class TextureCache final : public Singletone<TextureCache>
 {
 public:
+    ~TextureCache() override;
+
     // Empty when both names are empty (nothing is stored then).
     static cSharedPtr<Texture> Get(const std::string& colorName, const std::string& alphaName, bool mipmapped);
 
