@@ -234,3 +234,23 @@ TEST_F(OrvalescaTopScoreTest, CurrentTopScoreIsTheTableMadeLast)
     second.reset();
     EXPECT_EQ(CurrentTopScore, nullptr);
 }
+
+// The game's own sample stages: one seeded record for every level they list.
+TEST_F(OrvalescaTopScoreTest, SampleStagesSeedOneRecordPerLevel)
+{
+    delete cResourceManager::Instance();
+    cResourceManager::CreateInstance()->AddGroup(ORV_DATA_DIR);
+    const OrvalescaTopScore table;
+    const std::size_t levelsPerStage[] = { 4, 6, 9, 9, 13, 14 };
+    std::size_t total = 0;
+    for (std::size_t stage = 0; stage < std::size(levelsPerStage); ++stage) {
+        for (std::size_t level = 0; level < levelsPerStage[stage]; ++level, ++total) {
+            const LevelBest* record = table.FindLevelRecord(static_cast<std::int32_t>(stage * 1000 + level));
+            ASSERT_NE(record, nullptr) << stage << " " << level;
+            EXPECT_EQ(record->best_score, 100);
+            EXPECT_EQ(record->best_time, 100.0f);
+        }
+    }
+    EXPECT_EQ(table.m_level_records.size(), total);
+    EXPECT_EQ(FromTheTop(table), DefaultTopTen());
+}
