@@ -255,13 +255,14 @@ const char* VideoDriverName()
 
 bool PeekAppMessage()
 {
-    // Each OS event is handled once it is polled, so "one per pass" holds for events that
-    // become no message (mouse motion) as well.
-    if (S().queue.empty() && SDL_WasInit(SDL_INIT_EVENTS)) {
-        SDL_Event e;
-        if (SDL_PollEvent(&e))
-            Translate(e);
-    }
+    // Events that become no message (motion, key releases, clicks: the input devices take
+    // those from the listeners) are taken here until one gives a message or none waits, so
+    // they never cost a frame each: a fast mouse sends more of them than frames could take.
+    if (!SDL_WasInit(SDL_INIT_EVENTS))
+        return !S().queue.empty();
+    SDL_Event e;
+    while (S().queue.empty() && SDL_PollEvent(&e))
+        Translate(e);
     return !S().queue.empty();
 }
 

@@ -154,6 +154,29 @@ TEST_F(cApplicationTest, AllWaitingMessagesAreHandledBeforeAFrame)
     EXPECT_FALSE(app->m_key_flag);
 }
 
+// Motion, key releases and clicks become no message of their own; a frame per such event
+// would leave a fast mouse's events queueing up faster than frames take them.
+TEST_F(cApplicationTest, EventsWithoutMessagesAreTakenBeforeAFrame)
+{
+    for (int i = 0; i < 20; ++i) {
+        SDL_Event e {};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.windowID = windowId;
+        e.motion.xrel = 1;
+        SDL_PushEvent(&e);
+    }
+    SDL_Event up {};
+    up.type = SDL_KEYUP;
+    up.key.windowID = windowId;
+    up.key.keysym.scancode = SDL_SCANCODE_Z;
+    SDL_PushEvent(&up);
+    int waitingAtFirstFrame = -1;
+    RunFrames(1, [&](float) {
+        waitingAtFirstFrame = SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+    });
+    EXPECT_EQ(waitingAtFirstFrame, 0);
+}
+
 TEST_F(cApplicationTest, KeyRecordKeepsKeyCodesAndDropsControlCharacters)
 {
     char16_t afterKey = 0;
