@@ -5,7 +5,6 @@
 #include "engine/resources/cResourcePtr.h"
 #include "engine/resources/cXmlResource.h"
 
-#include <iterator>
 #include <utility>
 
 OrvalescaTopScore* CurrentTopScore { nullptr };
