@@ -337,7 +337,7 @@ bool Profile::LoadBody(cStream& stream)
     return true;
 }
 
-// The other Parts of the game index tables with these values unchecked.
+// The board, the panel, the stage flow and the shop index tables with these values unchecked.
 void Profile::ClampLoadedValues()
 {
     ClampGoods(m_bonuses);
