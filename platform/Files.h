@@ -118,7 +118,7 @@ bool DeleteFile(const std::string& path);
 
 // The running executable's full path (from /proc/self/exe).
 std::string GetModuleFileName();
-// The per-user application-data folder: $XDG_DATA_HOME, else ~/.local/share.
+// The per-user application-data folder: $XDG_DATA_HOME when absolute, else ~/.local/share.
 std::string GetAppDataFolder();
 
 // Replaces the file's content as one step: the bytes go to a new file in the same folder,

@@ -34,8 +34,11 @@ std::string FileNameOf(const std::string& name)
 
 std::string UserDataRoot()
 {
+    // Only an absolute folder counts: the program changes its current directory at start-up,
+    // and a relative one would then name another folder than the one the lock and the
+    // configuration were found in.
     const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && *xdg)
+    if (xdg && xdg[0] == '/')
         return xdg;
     const char* home = std::getenv("HOME");
     if (!home || !*home) {

@@ -17,7 +17,8 @@ struct InstanceLock {
 InstanceLock CreateInstanceLock(const std::string& name);
 void CloseInstanceLock(InstanceLock& lock);
 
-// $XDG_DATA_HOME, or ~/.local/share when unset: where per-user application data lives.
+// $XDG_DATA_HOME when it is an absolute path, or ~/.local/share: where per-user application
+// data lives.
 std::string UserDataRoot();
 
 } // namespace platform

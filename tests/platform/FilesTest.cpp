@@ -243,6 +243,10 @@ TEST(Files, ExecutableAndApplicationDataFolders)
     const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
     setenv("HOME", "/home/player", 1);
     EXPECT_EQ(GetAppDataFolder(), "\\home\\player\\.local\\share");
+    // A relative folder would name another place once start-up enters the executable's folder,
+    // so the player's files would be read from one folder and saved to another.
+    setenv("XDG_DATA_HOME", "relative/share", 1);
+    EXPECT_EQ(GetAppDataFolder(), "\\home\\player\\.local\\share");
     setenv("XDG_DATA_HOME", xdg.c_str(), 1);
     setenv("HOME", home.c_str(), 1);
 }
