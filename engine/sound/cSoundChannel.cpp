@@ -217,7 +217,9 @@ void cSoundChannel::Resume()
 {
     std::lock_guard lock(m_device);
     if (m_paused) {
-        if (m_buffer != nullptr) {
+        // The thread goes on with fades while the application is inactive, so a channel may
+        // have faded out meanwhile: its ring must not start over.
+        if (m_buffer != nullptr && m_state != ChannelState::Stopped) {
             m_buffer->Play(0, 0, platform::SOUND_PLAY_LOOPING);
         }
         m_paused = false;

@@ -150,6 +150,30 @@ TEST_F(cSoundSystemTest, DeactivationStopsEveryBufferAndReactivationRestartsThos
     EXPECT_EQ(track->GetState(), ChannelState::FadingIn);
 }
 
+// Fades go on while the application is inactive: a track that finished fading out meanwhile
+// stays silent when the application comes back, and the next frame deletes it.
+TEST_F(cSoundSystemTest, TrackThatFadedOutWhileInactiveStaysSilentOnReactivation)
+{
+    auto first = soundtest::WavDecoder(soundgen::Tone(440.0, kToneAmplitude, 0.5, 2));
+    auto second = soundtest::WavDecoder(soundgen::Tone(660.0, kToneAmplitude, 0.5, 2));
+    m_mixer->PlayMusicDecoder(first.get());
+    m_mixer->StreamPass(1.5f);
+    cSoundChannel* old = m_mixer->GetMusicChannels().back();
+    m_mixer->PlayMusicDecoder(second.get());
+    cSoundChannel* current = m_mixer->GetMusicChannels().back();
+
+    m_mixer->OnActivate(false);
+    m_mixer->StreamPass(1.5f);
+    EXPECT_TRUE(old->IsStopped());
+    m_mixer->OnActivate(true);
+    EXPECT_FALSE(BufferPlays(old));
+    EXPECT_TRUE(BufferPlays(current));
+
+    m_mixer->Update(0.0f);
+    ASSERT_EQ(m_mixer->GetMusicChannels().size(), 1u);
+    EXPECT_EQ(m_mixer->GetMusicChannels().front(), current);
+}
+
 TEST_F(cSoundSystemTest, ShortSoundStopsAfterItsLengthAndTheRestOfTheRingIsSilence)
 {
     auto decoder = soundtest::WavDecoder(soundgen::Tone(440.0, kToneAmplitude, 0.25, 2));
