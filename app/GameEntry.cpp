@@ -17,6 +17,7 @@
 #include "engine/resources/cResourceManager.h"
 #include "engine/sound/cSoundSystem.h"
 #include "game/board/LevelResource.h"
+#include "game/framework/ProfileManager.h"
 
 #include <string>
 
@@ -112,6 +113,7 @@ int GameMain(int argc, char** argv)
             case Outcome::PackFailed:
                 return 2;
             case Outcome::Played:
+                GameFramework::ProfileManager::Instance()->Save();
                 break;
             }
         }

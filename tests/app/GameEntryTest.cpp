@@ -109,7 +109,6 @@ TEST_F(GameEntryTest, SecondInstanceLeavesTheRunningInstancesLogAlone)
     testsupport::ChildProcess first(kExecutable, {}, work, env);
     ASSERT_TRUE(WaitUntilLocked(20000));
     const std::string logPath = UserFolder() + "/orvalesca2.html";
-    // The window's creation writes the headless warning: from then on the log is idle.
     std::string before;
     for (int waited = 0; waited < 20000 && before.find("No display") == std::string::npos; waited += 20) {
         usleep(20 * 1000);
@@ -121,7 +120,10 @@ TEST_F(GameEntryTest, SecondInstanceLeavesTheRunningInstancesLogAlone)
     int code = -1;
     ASSERT_TRUE(second.Wait(20000, code));
     EXPECT_EQ(code, 1);
-    EXPECT_EQ(testsupport::ReadFile(logPath), before);
+    // The first instance may still be writing: its log must only have grown, with one header.
+    const std::string after = testsupport::ReadFile(logPath);
+    EXPECT_EQ(after.compare(0, before.size(), before), 0) << after;
+    EXPECT_EQ(after.find("orvalesca2 Log: "), after.rfind("orvalesca2 Log: "));
 
     first.Signal(SIGTERM);
     ASSERT_TRUE(first.Wait(20000, code));
