@@ -2,6 +2,8 @@
 
 #include "engine/core/cFileStream.h"
 #include "engine/resources/PackFormat.h"
+#include "engine/resources/cDataResource.h"
+#include "engine/resources/cXmlResource.h"
 #include "tests/engine/resources/ResourceTestTypes.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -239,6 +241,40 @@ TEST_F(cResourceGroupPackTest, FailedWritesAreReported)
     testsupport::WriteFile(file, std::string(100000, 'x'));
     EXPECT_TRUE(Manager()->WritePackFile(m_source, file, ARCHIVE_DEFAULT_METHOD));
     EXPECT_EQ(testsupport::ReadFile(file), WritePackOf(m_source, ARCHIVE_DEFAULT_METHOD));
+}
+
+// What "-pack" does to the sample data the build writes: each group is written to its pack
+// file, and the packs, renamed to the groups' names, mount the same resources as the folders.
+TEST_F(cResourceGroupPackTest, GeneratedGroupsMountTheSameFromTheirPacks)
+{
+    const std::string bin = ORV_BIN_DIR;
+    const std::string packs = testsupport::MakeTempDir("generated-packs");
+    for (const char* group : { "data", "localization" }) {
+        SCOPED_TRACE(group);
+        ResetManager();
+        const std::string folderPath = bin + "/" + group;
+        Manager()->AddGroup(folderPath);
+        const std::vector<Snapshot> folder = Snap(folderPath);
+        ASSERT_FALSE(folder.empty()) << "no sample data in " << folderPath;
+        const std::string written = packs + "/my_" + group;
+        ASSERT_TRUE(Manager()->WritePackFile(folderPath, written, ARCHIVE_DEFAULT_METHOD));
+
+        const std::string packPath = packs + "/" + group;
+        std::filesystem::rename(written, packPath);
+        ResetManager();
+        Manager()->AddGroup(packPath);
+        ASSERT_TRUE(Manager()->FindGroup(packPath)->IsPack());
+        ExpectSameResources(Snap(packPath), folder);
+    }
+    // The data is what the pipeline makes: nested folders, a file without an extension, XML,
+    // and a track large enough to be streamed.
+    ResetManager();
+    Manager()->AddGroup(packs + "/data");
+    EXPECT_NE(Manager()->GetResource<cDataResource>("\\readme"), nullptr);
+    cDataResource* track = Manager()->GetResource<cDataResource>("audio\\music\\game_theme_1");
+    ASSERT_NE(track, nullptr);
+    EXPECT_GE(track->GetData().GetSize(), 500000u);
+    EXPECT_NE(Manager()->GetResource<cXmlResource>("game_config\\stages"), nullptr);
 }
 
 } // namespace
