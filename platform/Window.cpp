@@ -49,6 +49,10 @@ State& S()
 
 bool EnsureVideo()
 {
+    // The close button is a close command for the handler to answer, never a quit by itself;
+    // left alone SDL follows the close of the last window with a quit event. Set also when
+    // another part of the layer started video first.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     if (SDL_WasInit(SDL_INIT_VIDEO))
         return true;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {

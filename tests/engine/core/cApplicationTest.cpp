@@ -137,6 +137,13 @@ TEST_F(cApplicationTest, CloseCommandAndAltF4ReachTheHandlerWithTheQuitFlag)
     EXPECT_EQ(recorder.calls.size(), 2u);
 }
 
+// A desktop's close button reaches SDL as a close of the last window, which SDL would follow
+// with a quit event of its own: the game would end without its question.
+TEST_F(cApplicationTest, CloseOfTheOnlyWindowIsNoQuit)
+{
+    EXPECT_FALSE(SDL_GetHintBoolean(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, SDL_TRUE));
+}
+
 TEST_F(cApplicationTest, AllWaitingMessagesAreHandledBeforeAFrame)
 {
     PushText("ab");
