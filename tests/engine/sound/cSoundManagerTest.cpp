@@ -1,5 +1,6 @@
 #include "engine/sound/cSoundManager.h"
 
+#include "engine/core/cConfig.h"
 #include "engine/resources/cResourceManager.h"
 #include "engine/sound/cSoundInstance.h"
 #include "tests/engine/sound/SoundFixtures.h"
@@ -169,6 +170,43 @@ TEST_F(cSoundManagerTest, TrackAndEffectComeOutMixedAtTheirVolumes)
     const double soundGain = platform::SoundVolumeToGain(cSoundChannel::VolumeToAttenuation(0.8f));
     EXPECT_NEAR(best, kAmplitude * soundGain, 80.0);
     EXPECT_NEAR(testsupport::ToneLevel(out, 0, at, window, 220.0), kAmplitude, 300.0);
+}
+
+// The volumes as the configuration file gives them: the mixer made after they are read plays
+// the track and the effect each at its own.
+TEST_F(cSoundManagerTest, TrackAndEffectComeOutAtTheConfiguredVolumes)
+{
+    CloseMixer();
+    cConfig::Instance()->SetValue("music_volume", "0.8");
+    cConfig::Instance()->SetValue("sound_volume", "0.9");
+    cSoundSystem::SetPassMode(MixerPasses::Manual);
+    m_mixer = cSoundSystem::CreateInstance();
+    cSoundSystem::SetPassMode(MixerPasses::Thread);
+    EXPECT_FLOAT_EQ(m_mixer->GetMusicVolume(), 0.8f);
+    EXPECT_FLOAT_EQ(m_mixer->GetSoundVolume(), 0.9f);
+
+    m_mixer->PlayMusic(m_theme);
+    m_mixer->StreamPass(1.5f);
+    m_manager->Play(m_hum, SoundLoop::Loop);
+    WaitUntilPlayed(m_mixer->GetSoundChannels().back(), 20000 * 4);
+    CloseMixer();
+    cConfig::Instance()->SetValue("music_volume", "1.0");
+    cConfig::Instance()->SetValue("sound_volume", "1.0");
+
+    const auto out = Output();
+    const std::size_t window = 4410;
+    double best = 0.0;
+    std::size_t at = 0;
+    for (std::size_t start = 0; start + window <= out.size() / 2; start += window) {
+        const double level = testsupport::ToneLevel(out, 0, start, window, 660.0);
+        if (level > best) {
+            best = level;
+            at = start;
+        }
+    }
+    const auto gain = [](float volume) { return platform::SoundVolumeToGain(cSoundChannel::VolumeToAttenuation(volume)); };
+    EXPECT_NEAR(best, kAmplitude * gain(0.9f), 80.0);
+    EXPECT_NEAR(testsupport::ToneLevel(out, 0, at, window, 220.0), kAmplitude * gain(0.8f), 150.0);
 }
 
 } // namespace
