@@ -6,7 +6,7 @@ JOBS       ?= $(shell nproc)
 CMAKE_FLAGS ?=
 WERROR     ?= $(if $(CI),ON,OFF)
 
-.PHONY: all deps build run test test-plain test-asan test-tsan clean
+.PHONY: all deps build run test test-plain test-asan test-tsan test-fuzz clean
 
 all: build
 
@@ -44,7 +44,13 @@ test-tsan: deps $(TSAN_BUILD)/build.ninja
 	cd $(TSAN_BUILD) && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j $(JOBS) --timeout 600 \
 		-R '^(cSound|cOggDecoder|cWavDecoder|SoundDevice)|TwoThreads|NestedLookup'
 
-test: test-plain test-asan test-tsan
+# Each binary reader under libFuzzer (clang) for a bounded time, seeded with the game's own files.
+FUZZ_SECONDS ?= 20
+test-fuzz: deps
+	scripts/fuzz-levels.sh $(FUZZ_SECONDS)
+	scripts/fuzz-player-files.sh $(FUZZ_SECONDS)
+
+test: test-plain test-asan test-tsan test-fuzz
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) build-fuzz
