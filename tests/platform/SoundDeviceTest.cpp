@@ -191,7 +191,8 @@ TEST(SoundDeviceTest, WithoutAnOutputTheDeviceRunsSilentOnItsClock)
     EXPECT_FALSE(device->SilentReason().empty());
 
     const WaveFormat format = Pcm(2, 44100, 16);
-    SoundBuffer* buffer = MakeBuffer(device, format, 176400);
+    // Ten seconds, so that a test thread held up on a loaded machine still finds it playing.
+    SoundBuffer* buffer = MakeBuffer(device, format, 176400 * 10);
     ASSERT_EQ(buffer->Play(0, 0, 0), SOUND_OK);
     const auto start = std::chrono::steady_clock::now();
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
