@@ -129,6 +129,30 @@ TEST_F(PackFormatTest, CorruptPacksAreRefusedCleanly)
     EXPECT_EQ(Manager()->GetResource<cCountingResource>("\\one")->Release(), 0);
 }
 
+// A raw-size prefix decides nothing but an upper bound: a damaged one as large as it gets, in
+// the header and in an entry, neither takes that much memory nor changes what decodes.
+TEST_F(PackFormatTest, HugeRawSizePrefixesDecodeOnlyWhatIsThere)
+{
+    cMemoryStream pack;
+    ASSERT_TRUE(Manager()->WritePack(m_root + "/source", pack, ARCHIVE_DEFAULT_METHOD));
+    PackIndex index;
+    std::string error;
+    ASSERT_TRUE(ReadPackIndex(pack, index, error)) << error;
+    ASSERT_EQ(index.methods[index.entries[1].methodIndex], "Zlib");
+    std::string bytes(reinterpret_cast<const char*>(pack.GetData()), pack.GetSize());
+    Put(bytes, 16, 0xFFFFFFFF);
+    Put(bytes, index.entries[1].offset, 0xFFFFFFFF);
+
+    const std::string file = m_root + "/huge_prefixes";
+    testsupport::WriteFile(file, bytes);
+    Manager()->AddGroup(file);
+    ASSERT_EQ(Manager()->FindGroup(file)->GetResources().size(), 2u);
+    cResourcePtr<cCountingResource> two("\\two");
+    ASSERT_FALSE(two.IsEmpty());
+    EXPECT_TRUE(two->GetDataSource().IsPackEntry());
+    EXPECT_EQ(two->Text(), "second entry");
+}
+
 TEST_F(PackFormatTest, EntriesWithAnUnknownMethodLoadNothing)
 {
     // Method names are part of the header; a pack may name one this program does not have.
