@@ -2,6 +2,7 @@
 
 #include "engine/core/cMemoryStream.h"
 #include "engine/render/Image.h"
+#include "tests/engine/render/ByteStream.h"
 #include "engine/render/ImageCodecRegistry.h"
 #include "tools/ImageSynth.h"
 
@@ -11,14 +12,6 @@
 #include <string>
 
 namespace {
-
-cMemoryStream StreamOf(const std::string& bytes)
-{
-    cMemoryStream stream;
-    stream.Write(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
-    stream.Seek(0, SEEK_FROM_START);
-    return stream;
-}
 
 bool LoadJpeg(const std::string& bytes, Image& image)
 {

@@ -1,6 +1,7 @@
 #include "engine/render/ShaderDescriptor.h"
 
 #include "engine/core/cMemoryStream.h"
+#include "tests/engine/render/ByteStream.h"
 
 #include <gtest/gtest.h>
 
@@ -19,9 +20,7 @@ std::string Saved(const ShaderDescriptor& descriptor)
 
 ShaderDescriptor Read(const std::string& bytes)
 {
-    cMemoryStream stream;
-    stream.Write(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
-    stream.Seek(0, SEEK_FROM_START);
+    cMemoryStream stream = StreamOf(bytes);
     return ShaderDescriptor("shaders\\test", stream);
 }
 
