@@ -1,0 +1,156 @@
+#include "engine/render/RenderObject.h"
+
+#include "engine/core/cMemoryStream.h"
+#include "engine/render/MeshController.h"
+#include "engine/render/MeshLoaderRegistry.h"
+#include "engine/render/ModelFileLoader.h"
+#include "tests/engine/render/TexturedQuadFixture.h"
+#include "tools/ModelSynth.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using RenderObjectTest = TexturedQuadFixture;
+
+// Counts its deletions, to see that a mesh deletes each controller once.
+class CountingController final : public MeshController
+{
+public:
+    explicit CountingController(int* deleted)
+        : m_deleted(deleted)
+    {
+    }
+    ~CountingController() override { ++*m_deleted; }
+    MeshController* Clone(RenderObject*) const override { return new CountingController(m_deleted); }
+
+private:
+    int* m_deleted;
+};
+
+// Two triangles over the middle of the screen, one of each winding.
+cResourceObjectPtr<Mesh> OppositeTriangles()
+{
+    auto* mesh = new Mesh("triangles", 6, 6, MESH_DYNAMIC | MESH_LIST | MESH_PLAIN);
+    auto* v = static_cast<Vertex*>(mesh->GetVertexBuffer()->Lock(0, 6));
+    const Vertex corners[3] = { { -0.8f, -0.8f, 0.5f }, { 0.8f, -0.8f, 0.5f }, { 0.0f, 0.8f, 0.5f } };
+    v[0] = corners[0], v[1] = corners[1], v[2] = corners[2];
+    v[3] = corners[0], v[4] = corners[2], v[5] = corners[1];
+    mesh->GetVertexBuffer()->Unlock();
+    const std::uint16_t indices[6] = { 0, 1, 2, 3, 4, 5 };
+    mesh->GetIndexBuffer()->Write(0, 6, 2, indices);
+    return cResourceObjectPtr<Mesh>(mesh);
+}
+
+TEST(MeshTest, BuiltMeshesChooseTheirBufferKindAndIndexOrder)
+{
+    const Mesh zero("zero", 4, 6, 0);
+    EXPECT_EQ((*zero.GetVertexBuffer())->IsDynamic(), 1u);
+    EXPECT_EQ((*zero.GetIndexBuffer())->IsDynamic(), 1u);
+    EXPECT_EQ(zero.GetFrameCount(), 0u);
+    EXPECT_EQ((*zero.GetVertexBuffer())->GetVertexCount(), 4u);
+    EXPECT_EQ((*zero.GetIndexBuffer())->GetIndexCount(), 6u);
+    EXPECT_EQ((*Mesh("dynamic", 4, 6, MESH_DYNAMIC).GetVertexBuffer())->IsDynamic(), 1u);
+    EXPECT_EQ((*Mesh("static", 4, 6, MESH_PLAIN).GetVertexBuffer())->IsDynamic(), 0u);
+    EXPECT_EQ(Mesh("strip", 4, 4, MESH_STRIP).GetStrip(), 1u);
+    EXPECT_EQ(Mesh("list", 4, 6, MESH_LIST).GetStrip(), 0u);
+}
+
+TEST(MeshTest, MeshDeletesEachControllerOnceAndTheRegistryKeepsOneLoaderOnce)
+{
+    int deleted = 0;
+    {
+        Mesh mesh("counted", 0, 0, 0);
+        mesh.AddController(new CountingController(&deleted));
+        mesh.AddController(new CountingController(&deleted));
+    }
+    EXPECT_EQ(deleted, 2);
+
+    MeshLoaderRegistry* registry = MeshLoaderRegistry::Instance();
+    MeshLoader* loader = registry->FindLoader("mlf");
+    ASSERT_NE(dynamic_cast<ModelFileLoader*>(loader), nullptr);
+    const std::size_t before = registry->GetLoaders().size();
+    registry->Register("model", loader);
+    EXPECT_EQ(registry->GetLoaders().size(), before);
+    EXPECT_EQ(registry->FindLoader("model"), nullptr);
+}
+
+TEST_F(RenderObjectTest, FlagPairStaysExclusiveAndMeshFlagsMergeIn)
+{
+    RenderObject object(cResourceObjectPtr<Mesh>(new Mesh("quad", 4, 6, 0xC11)), 0x80);
+    EXPECT_EQ(object.m_render_flags, 0xC91u);
+    object.SetFlags(0x200);
+    EXPECT_EQ(object.m_render_flags & 0x600, 0x200u);
+    object.ClearFlags(0x200);
+    EXPECT_EQ(object.m_render_flags & 0x600, 0x400u);
+    object.SetFlags(0x600);
+    EXPECT_EQ(object.m_render_flags & 0x600, 0x200u);
+    object.ClearFlags(0x600);
+    EXPECT_EQ(object.m_render_flags & 0x600, 0u);
+}
+
+TEST_F(RenderObjectTest, PrimitiveCountsFollowTheIndexOrder)
+{
+    EXPECT_EQ(RenderObject(cResourceObjectPtr<Mesh>(new Mesh("strip", 4, 4, MESH_STRIP)), 0).GetPrimitiveCount(), 2u);
+    EXPECT_EQ(RenderObject(cResourceObjectPtr<Mesh>(new Mesh("list", 6, 6, MESH_LIST)), 0).GetPrimitiveCount(), 2u);
+    EXPECT_EQ(RenderObject(cResourceObjectPtr<Mesh>(new Mesh("one", 1, 1, MESH_STRIP)), 0).GetPrimitiveCount(), 0u);
+    RenderObject empty;
+    EXPECT_EQ(empty.GetPrimitiveCount(), 0u);
+    empty.Update();
+    NewFrame();
+    empty.Render(); // draws nothing, and must not fail
+}
+
+TEST_F(RenderObjectTest, CopySharesTheMeshWithItsOwnControllersAnimationAndColour)
+{
+    const std::string bytes = modelgen::WriteModel(modelgen::MorphModel(3));
+    cMemoryStream stream;
+    stream.Write(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+    stream.Seek(0, SEEK_FROM_START);
+    RenderObject source(cResourceObjectPtr<Mesh>(new Mesh("morph", stream)), RENDER_TWO_SIDED);
+    source.m_color = Color { 0.1f, 0.2f, 0.3f, 0.4f };
+    source.m_draw_with_color = false;
+    source.m_animation.AddAnimation("grow", { 1.0f, true, 0, 2 });
+    source.m_animation.SetAnimation("grow");
+    source.SetFlags(0x200);
+
+    RenderObject copy(source);
+    EXPECT_EQ(copy.GetMesh().Get(), source.GetMesh().Get());
+    EXPECT_EQ(copy.m_render_flags, source.m_render_flags);
+    EXPECT_EQ(copy.m_animation.m_current_name, "grow");
+    EXPECT_EQ(copy.m_color.r, 1.0f);
+    EXPECT_EQ(copy.m_color.a, 1.0f);
+    EXPECT_FALSE(copy.m_draw_with_color);
+    ASSERT_EQ(copy.GetControllers().size(), 1u);
+    EXPECT_NE(copy.GetControllers()[0], source.GetControllers()[0]);
+    EXPECT_EQ(copy.GetControllers()[0]->GetOwner(), &copy);
+    // A morph deforms private buffers; the index order is copied with them.
+    EXPECT_NE(copy.GetVertexBuffer().Get(), source.GetVertexBuffer().Get());
+    EXPECT_EQ((*copy.GetIndexBuffer())->GetIndexCount(), 6u);
+}
+
+TEST_F(RenderObjectTest, TwoSidedObjectDrawsBothWindingsInTwoPasses)
+{
+    struct Case {
+        const char* what;
+        std::uint32_t flags;
+        int layers;
+    };
+    const Case cases[] = {
+        { "no culling", 0, 2 },
+        { "single-sided", RENDER_CULL_CLOCKWISE, 1 },
+        { "two-sided ignores the single-sided bit", RENDER_TWO_SIDED | RENDER_CULL_CLOCKWISE, 2 },
+    };
+    for (const Case& c : cases) {
+        NewFrame();
+        RenderObject object(OppositeTriangles(), c.flags);
+        object.m_color = Color { 0.25f, 0.25f, 0.25f, 1.0f };
+        System()->SetAlphaBlend(true);
+        System()->SetBlendFunc(1, 1); // added up: each drawn layer shows
+        object.Render();
+        const int expected = 64 * c.layers;
+        ExpectRgb(rendertest::ReadPixel(kSize / 2, kSize / 2), { expected, expected, expected }, c.what, 4);
+    }
+}
+
+} // namespace
