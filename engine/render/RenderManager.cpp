@@ -5,6 +5,9 @@
 #include "engine/render/LightManager.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem_D3D7.h"
+#include "engine/render/cShaderResource.h"
+#include "engine/render/cTextureResource.h"
+#include "engine/resources/cResourceManager.h"
 
 #include "platform/DDraw7.h"
 
@@ -64,6 +67,10 @@ RenderManager::RenderManager()
     m_camera_manager = new CameraManager();
     m_light_manager = new LightManager();
     m_lights_changed = false;
+
+    cResourceManager* resources = cResourceManager::Instance();
+    RegisterTextureResourceType(resources);
+    RegisterShaderResourceType(resources);
 }
 
 RenderManager::~RenderManager()

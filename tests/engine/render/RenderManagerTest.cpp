@@ -6,6 +6,7 @@
 #include "engine/render/LightManager.h"
 #include "engine/render/RenderSystem_D3D7.h"
 #include "engine/render/Updatable.h"
+#include "engine/resources/cResourceManager.h"
 #include "tests/engine/render/RenderTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -185,6 +186,24 @@ TEST(RenderManagerTest, UpdatablesAreListedOnceForTheirLifetime)
         EXPECT_EQ(manager->GetUpdatables(), (std::vector<Updatable*> { &a, &b }));
     }
     EXPECT_TRUE(manager->GetUpdatables().empty());
+}
+
+} // namespace
+
+namespace {
+
+TEST(RenderManagerTest, ConstructionRegistersTheTextureAndShaderTypes)
+{
+    DisplayScope scope(rendertest::StandardDisplay(), DisplayScope::WindowedSettings(320, 240));
+    std::unique_ptr<RenderManager> manager(RenderManager::CreateInstance());
+    cResourceManager* resources = cResourceManager::Instance();
+    // Made by the factories only: never registered, so the test owns them.
+    std::unique_ptr<cResource> tga(resources->CreateResourceByExtension("tga", "probe_tga", cResourceDataSource()));
+    std::unique_ptr<cResource> jpeg(resources->CreateResourceByExtension("jpg", "probe_jpg", cResourceDataSource()));
+    std::unique_ptr<cResource> shader(resources->CreateResource("shader", "probe_shader", cResourceDataSource()));
+    EXPECT_STREQ(tga->GetTypeName(), "texture");
+    EXPECT_STREQ(jpeg->GetTypeName(), "texture");
+    EXPECT_STREQ(shader->GetTypeName(), "shader");
 }
 
 } // namespace
