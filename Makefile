@@ -49,6 +49,7 @@ FUZZ_SECONDS ?= 20
 test-fuzz: deps
 	scripts/fuzz-levels.sh $(FUZZ_SECONDS)
 	scripts/fuzz-player-files.sh $(FUZZ_SECONDS)
+	scripts/fuzz-images.sh $(FUZZ_SECONDS)
 
 test: test-plain test-asan test-tsan test-fuzz
 
