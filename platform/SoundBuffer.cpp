@@ -11,13 +11,6 @@ namespace platform {
 
 namespace {
 
-bool IsPlayableFormat(const WaveFormat& format)
-{
-    return format.formatTag == WAVE_FORMAT_PCM && (format.channels == 1 || format.channels == 2)
-        && (format.bitsPerSample == 8 || format.bitsPerSample == 16) && format.samplesPerSec >= 1000
-        && format.samplesPerSec <= 192000 && format.blockAlign == format.channels * format.bitsPerSample / 8;
-}
-
 std::uint64_t StepOf(const WaveFormat& format)
 {
     return (static_cast<std::uint64_t>(format.samplesPerSec) << 32) / SOUND_OUTPUT_RATE;
@@ -36,6 +29,13 @@ WaveFormat OutputFormat()
 }
 
 } // namespace
+
+bool IsPlayableFormat(const WaveFormat& format)
+{
+    return format.formatTag == WAVE_FORMAT_PCM && (format.channels == 1 || format.channels == 2)
+        && (format.bitsPerSample == 8 || format.bitsPerSample == 16) && format.samplesPerSec >= 1000
+        && format.samplesPerSec <= 192000 && format.blockAlign == format.channels * format.bitsPerSample / 8;
+}
 
 float SoundVolumeToGain(std::int32_t volume)
 {

@@ -66,6 +66,10 @@ enum SoundResult : std::int32_t {
 // Gain factor of an attenuation: 10^(mB / 2000), exactly 0 at SOUND_VOLUME_MIN.
 float SoundVolumeToGain(std::int32_t volume);
 
+// What a buffer can play: PCM of 1 or 2 channels, 8 or 16 bits, 1000 to 192000 samples per
+// second, with the block size those make. Decoders refuse anything else.
+bool IsPlayableFormat(const WaveFormat& format);
+
 class SoundBuffer final {
 public:
     SoundBuffer(const SoundBuffer&) = delete;
@@ -82,8 +86,8 @@ public:
     SoundResult GetStatus(std::uint32_t* status) const;
     SoundResult SetVolume(std::int32_t volume);
     SoundResult GetVolume(std::int32_t* volume) const;
-    // Takes a PCM format of 1 or 2 channels, 8 or 16 bits and 1000 to 192000 samples per
-    // second; the device converts while mixing. The ring keeps its byte size.
+    // Takes a playable format (IsPlayableFormat); the device converts while mixing. The ring
+    // keeps its byte size.
     SoundResult SetFormat(const WaveFormat* format);
     SoundResult GetFormat(WaveFormat* format) const;
     SoundResult GetCaps(SoundBufferCaps* caps) const;

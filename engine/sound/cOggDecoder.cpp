@@ -3,6 +3,7 @@
 #include "engine/core/cLog.h"
 #include "engine/core/cStream.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <thread>
@@ -73,22 +74,23 @@ cSoundDecoder* cOggDecoder::Probe(std::unique_ptr<cStream>& stream)
     }
     decoder->m_open = true;
     const vorbis_info* info = ov_info(&decoder->m_file, -1);
-    if (info == nullptr || info->channels < 1 || info->channels > 2 || info->rate < 1000 || info->rate > 192000) {
-        LOG_WARNING("Sound: an Ogg Vorbis stream with %i channels at %li Hz is refused", info != nullptr ? info->channels : 0,
-            info != nullptr ? info->rate : 0L);
+    const int channels = info != nullptr ? info->channels : 0;
+    const long rate = info != nullptr ? info->rate : 0L;
+    platform::WaveFormat& format = decoder->m_format;
+    format.formatTag = platform::WAVE_FORMAT_PCM;
+    format.channels = static_cast<std::uint16_t>(std::clamp(channels, 0, 0xFFFF));
+    format.samplesPerSec = static_cast<std::uint32_t>(std::clamp(rate, 0L, 0x7FFFFFFFL));
+    format.blockAlign = static_cast<std::uint16_t>(format.channels * 2);
+    format.avgBytesPerSec = format.blockAlign * format.samplesPerSec;
+    format.bitsPerSample = 16;
+    format.extraSize = 0;
+    if (!platform::IsPlayableFormat(format)) {
+        LOG_WARNING("Sound: an Ogg Vorbis stream with %i channels at %li Hz is refused", channels, rate);
         ov_clear(&decoder->m_file);
         decoder->m_open = false;
         stream->Seek(static_cast<std::int32_t>(start), SEEK_FROM_START);
         return nullptr;
     }
-    platform::WaveFormat& format = decoder->m_format;
-    format.formatTag = platform::WAVE_FORMAT_PCM;
-    format.channels = static_cast<std::uint16_t>(info->channels);
-    format.samplesPerSec = static_cast<std::uint32_t>(info->rate);
-    format.blockAlign = static_cast<std::uint16_t>(format.channels * 2);
-    format.avgBytesPerSec = format.blockAlign * format.samplesPerSec;
-    format.bitsPerSample = 16;
-    format.extraSize = 0;
     decoder->m_source = std::move(stream);
     return decoder.release();
 }

@@ -21,13 +21,6 @@ struct sWavLayout {
 
 enum class WavParse { NotWav, Refused, Ok };
 
-bool IsPlayable(const platform::WaveFormat& f)
-{
-    return f.formatTag == platform::WAVE_FORMAT_PCM && (f.channels == 1 || f.channels == 2)
-        && (f.bitsPerSample == 8 || f.bitsPerSample == 16) && f.blockAlign == f.channels * f.bitsPerSample / 8
-        && f.samplesPerSec >= 1000 && f.samplesPerSec <= 192000;
-}
-
 // Reads the header at `start`; `size` is what the stream holds from there.
 WavParse ParseWav(cStream& stream, std::uint32_t start, std::uint32_t size, sWavLayout& layout)
 {
@@ -75,7 +68,7 @@ WavParse ParseWav(cStream& stream, std::uint32_t start, std::uint32_t size, sWav
         // Chunks are padded to an even size.
         at = body + std::uint64_t(chunkSize) + (chunkSize & 1u);
     }
-    if (!haveFormat || !haveData || !IsPlayable(layout.format)) {
+    if (!haveFormat || !haveData || !platform::IsPlayableFormat(layout.format)) {
         return WavParse::Refused;
     }
     layout.format.avgBytesPerSec = layout.format.samplesPerSec * layout.format.blockAlign;
