@@ -6,6 +6,8 @@
 #include "engine/core/cTimerManager.h"
 #include "engine/render/RenderObject.h"
 #include "engine/render/SpriteBatch.h"
+#include "engine/render/cShaderResource.h"
+#include "engine/resources/cResourceManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -104,9 +106,13 @@ ParticleSystem::ParticleSystem(const std::string& name, cStream& stream)
         m_desc = ParticleEmitterDesc {};
         m_max_particles = 0;
     }
-    // The template is drawn with the shader of its own name, when one is there; the
-    // "particles" resource gives it its shader otherwise.
-    m_batch = std::make_unique<SpriteBatch>(m_max_particles, cResourceObjectPtr<Shader> {});
+    // The template is drawn with the shader of its own name. It is looked up only when there
+    // is one: most systems get theirs from a "particles" binding, and a lookup by a name that
+    // is not there would log it as missing.
+    cResourceObjectPtr<Shader> shader;
+    if (m_loaded && cResourceManager::GetTypeMap<cShaderResource>().count(name) != 0)
+        shader.SetResource(cResourcePtr<cShaderResource>(name));
+    m_batch = std::make_unique<SpriteBatch>(m_max_particles, shader);
     ResetParticles();
 }
 

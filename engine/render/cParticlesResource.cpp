@@ -1,0 +1,54 @@
+#include "engine/render/cParticlesResource.h"
+
+#include "engine/core/cMemoryStream.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/cShaderResource.h"
+#include "engine/resources/cResourceManager.h"
+#include "engine/resources/cResourceObjectPtr.h"
+
+cParticlesResource::cParticlesResource(const std::string& name, const cResourceDataSource& source)
+    : cResource(name, source)
+{
+}
+
+cParticlesResource::~cParticlesResource() = default;
+
+cResource* cParticlesResource::Create(const std::string& name, const cResourceDataSource& source)
+{
+    return new cParticlesResource(name, source);
+}
+
+bool cParticlesResource::Load()
+{
+    // List-defined resources have no bytes; a pack entry's bytes carry nothing either.
+    cMemoryStream ignored;
+    m_source.Load(ignored);
+    const cResourcePtr<cShaderResource> shader(GetNameString());
+    m_particle.Load(GetNameString());
+    if (m_particle && m_particle->GetPayloadObject() != nullptr && shader)
+        m_particle->GetPayloadObject()->SetShader(cResourceObjectPtr<Shader>(shader));
+    return true;
+}
+
+bool cParticlesResource::Unload()
+{
+    m_particle.Reset();
+    return true;
+}
+
+void cParticlesResource::Register()
+{
+    cResource::Register();
+    cResourceManager::AddResource<cParticlesResource>(this);
+}
+
+void cParticlesResource::Unregister()
+{
+    cResource::Unregister();
+    cResourceManager::RemoveResource<cParticlesResource>(this);
+}
+
+void RegisterParticlesResourceType(cResourceManager* manager)
+{
+    manager->RegisterType("particles", &cParticlesResource::Create);
+}
