@@ -18,6 +18,12 @@
 
 namespace soundtest {
 
+// The gain of a channel volume as the device applies it.
+inline double GainOf(float volume)
+{
+    return platform::SoundVolumeToGain(cSoundChannel::VolumeToAttenuation(volume));
+}
+
 inline std::unique_ptr<cStream> StreamOf(const std::string& bytes)
 {
     auto stream = std::make_unique<cMemoryStream>();

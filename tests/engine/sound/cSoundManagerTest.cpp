@@ -167,8 +167,7 @@ TEST_F(cSoundManagerTest, TrackAndEffectComeOutMixedAtTheirVolumes)
             at = start;
         }
     }
-    const double soundGain = platform::SoundVolumeToGain(cSoundChannel::VolumeToAttenuation(0.8f));
-    EXPECT_NEAR(best, kAmplitude * soundGain, 80.0);
+    EXPECT_NEAR(best, kAmplitude * soundtest::GainOf(0.8f), 80.0);
     EXPECT_NEAR(testsupport::ToneLevel(out, 0, at, window, 220.0), kAmplitude, 300.0);
 }
 
@@ -204,9 +203,8 @@ TEST_F(cSoundManagerTest, TrackAndEffectComeOutAtTheConfiguredVolumes)
             at = start;
         }
     }
-    const auto gain = [](float volume) { return platform::SoundVolumeToGain(cSoundChannel::VolumeToAttenuation(volume)); };
-    EXPECT_NEAR(best, kAmplitude * gain(0.9f), 80.0);
-    EXPECT_NEAR(testsupport::ToneLevel(out, 0, at, window, 220.0), kAmplitude * gain(0.8f), 150.0);
+    EXPECT_NEAR(best, kAmplitude * soundtest::GainOf(0.9f), 80.0);
+    EXPECT_NEAR(testsupport::ToneLevel(out, 0, at, window, 220.0), kAmplitude * soundtest::GainOf(0.8f), 150.0);
 }
 
 } // namespace

@@ -12,15 +12,10 @@
 
 namespace {
 
+using soundtest::GainOf;
 using soundtest::MixerTest;
 
 constexpr double kToneAmplitude = 12000.0;
-
-// The gain of a volume as the device applies it.
-double GainOf(float volume)
-{
-    return platform::SoundVolumeToGain(cSoundChannel::VolumeToAttenuation(volume));
-}
 
 TEST(cSoundChannelTest, VolumeTable)
 {
