@@ -137,6 +137,12 @@ TEST_F(LocaleTest, NumbersKeepTheDecimalPointAfterSwitching)
 
 TEST_F(LocaleTest, MissingLocaleIsHarmless)
 {
+    for (const char* name : { "de_DE.UTF-8", "german" }) {
+        if (locale_t german = newlocale(LC_CTYPE_MASK, name, nullptr)) {
+            freelocale(german);
+            GTEST_SKIP() << "this machine has a German locale (" << name << ")";
+        }
+    }
     const auto manager = MakeManager();
     manager->SetLanguage("ru");
     manager->SetLanguage("ge"); // no de_DE here
