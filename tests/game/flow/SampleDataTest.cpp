@@ -12,6 +12,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -68,6 +69,26 @@ void ExpectPlayableSampleData()
         }
     }
     EXPECT_EQ(total, 55u);
+
+    // The stage flow plays these by name; one that is missing closes the dialogue screen at
+    // once and the story skips it.
+    std::vector<std::string> played = { "dialog_shop", "dialog_66" };
+    for (const StageRecord& stage : config->m_stages) {
+        if (!stage.minigame.empty()) {
+            played.push_back("dialog_b_" + stage.minigame);
+            played.push_back("dialog_" + stage.minigame);
+        }
+    }
+    EXPECT_EQ(played.size(), 2u + 2u * 5u) << "every minigame is a stage's";
+    for (const std::string& name : played) {
+        EXPECT_EQ(config->m_dialogues.count(name), 1u) << name;
+    }
+    for (const auto& [name, dialogue] : config->m_dialogues) {
+        EXPECT_FALSE(dialogue.lines.empty()) << name;
+        for (const std::string& speaker : dialogue.speakers) {
+            EXPECT_FALSE(speaker.empty()) << name;
+        }
+    }
 
     for (const std::string& file : files) {
         cResourcePtr<LevelResource> level;
