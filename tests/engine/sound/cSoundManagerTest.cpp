@@ -57,6 +57,37 @@ protected:
         }
     }
 
+    struct Levels {
+        double effect { 0.0 };
+        double track { 0.0 };
+    };
+
+    // The theme as music, then the hum as a looping effect once the theme has faded in; the
+    // levels of both in the output where the effect is loudest, a window that lies wholly
+    // inside both sounds.
+    Levels PlayTrackAndEffect()
+    {
+        m_mixer->PlayMusic(m_theme);
+        m_mixer->StreamPass(1.5f);
+        m_manager->Play(m_hum, SoundLoop::Loop);
+        WaitUntilPlayed(m_mixer->GetSoundChannels().back(), 20000 * 4);
+        CloseMixer();
+
+        const auto out = Output();
+        const std::size_t window = 4410;
+        Levels levels;
+        std::size_t at = 0;
+        for (std::size_t start = 0; start + window <= out.size() / 2; start += window) {
+            const double level = testsupport::ToneLevel(out, 0, start, window, 660.0);
+            if (level > levels.effect) {
+                levels.effect = level;
+                at = start;
+            }
+        }
+        levels.track = testsupport::ToneLevel(out, 0, at, window, 220.0);
+        return levels;
+    }
+
     cResourcePtr<cSoundResource> m_beep;
     cResourcePtr<cSoundResource> m_hum;
     cResourcePtr<cSoundResource> m_theme;
@@ -149,26 +180,9 @@ TEST_F(cSoundManagerTest, TrackAndEffectComeOutMixedAtTheirVolumes)
 {
     m_mixer->SetMusicVolume(100);
     m_mixer->SetSoundVolume(80);
-    m_mixer->PlayMusic(m_theme);
-    m_mixer->StreamPass(1.5f);
-    m_manager->Play(m_hum, SoundLoop::Loop);
-    WaitUntilPlayed(m_mixer->GetSoundChannels().back(), 20000 * 4);
-    CloseMixer();
-
-    // The window where the effect is loudest lies wholly inside both sounds.
-    const auto out = Output();
-    const std::size_t window = 4410;
-    double best = 0.0;
-    std::size_t at = 0;
-    for (std::size_t start = 0; start + window <= out.size() / 2; start += window) {
-        const double level = testsupport::ToneLevel(out, 0, start, window, 660.0);
-        if (level > best) {
-            best = level;
-            at = start;
-        }
-    }
-    EXPECT_NEAR(best, kAmplitude * soundtest::GainOf(0.8f), 80.0);
-    EXPECT_NEAR(testsupport::ToneLevel(out, 0, at, window, 220.0), kAmplitude, 300.0);
+    const Levels levels = PlayTrackAndEffect();
+    EXPECT_NEAR(levels.effect, kAmplitude * soundtest::GainOf(0.8f), 80.0);
+    EXPECT_NEAR(levels.track, kAmplitude, 300.0);
 }
 
 // The volumes as the configuration file gives them: the mixer made after they are read plays
@@ -184,27 +198,11 @@ TEST_F(cSoundManagerTest, TrackAndEffectComeOutAtTheConfiguredVolumes)
     EXPECT_FLOAT_EQ(m_mixer->GetMusicVolume(), 0.8f);
     EXPECT_FLOAT_EQ(m_mixer->GetSoundVolume(), 0.9f);
 
-    m_mixer->PlayMusic(m_theme);
-    m_mixer->StreamPass(1.5f);
-    m_manager->Play(m_hum, SoundLoop::Loop);
-    WaitUntilPlayed(m_mixer->GetSoundChannels().back(), 20000 * 4);
-    CloseMixer();
+    const Levels levels = PlayTrackAndEffect();
     cConfig::Instance()->SetValue("music_volume", "1.0");
     cConfig::Instance()->SetValue("sound_volume", "1.0");
-
-    const auto out = Output();
-    const std::size_t window = 4410;
-    double best = 0.0;
-    std::size_t at = 0;
-    for (std::size_t start = 0; start + window <= out.size() / 2; start += window) {
-        const double level = testsupport::ToneLevel(out, 0, start, window, 660.0);
-        if (level > best) {
-            best = level;
-            at = start;
-        }
-    }
-    EXPECT_NEAR(best, kAmplitude * soundtest::GainOf(0.9f), 80.0);
-    EXPECT_NEAR(testsupport::ToneLevel(out, 0, at, window, 220.0), kAmplitude * soundtest::GainOf(0.8f), 150.0);
+    EXPECT_NEAR(levels.effect, kAmplitude * soundtest::GainOf(0.9f), 80.0);
+    EXPECT_NEAR(levels.track, kAmplitude * soundtest::GainOf(0.8f), 150.0);
 }
 
 } // namespace
