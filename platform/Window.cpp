@@ -257,6 +257,18 @@ const char* VideoDriverName()
     return name ? name : "";
 }
 
+bool StartMessageQueue()
+{
+    if (SDL_WasInit(SDL_INIT_EVENTS))
+        return true;
+    // The event subsystem is what turns SIGTERM and SIGINT into the quit event.
+    if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) {
+        S().lastError = SDL_GetError();
+        return false;
+    }
+    return true;
+}
+
 bool PeekAppMessage()
 {
     // Events that become no message (motion, key releases, clicks: the input devices take

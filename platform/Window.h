@@ -61,6 +61,11 @@ const char* LastErrorText();
 bool IsHeadlessDisplay();
 const char* VideoDriverName();
 
+// Starts the queue before any window exists. From then on a termination request (SIGTERM,
+// SIGINT) waits in it as the quit message instead of ending the process on the spot, so a
+// request made during start-up ends the program through its normal shutdown and saves.
+bool StartMessageQueue();
+
 // The queue. PeekAppMessage never blocks; GetAppMessage and WaitAppMessage block until a
 // message (or an OS event that becomes one) is there.
 bool PeekAppMessage();

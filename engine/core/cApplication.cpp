@@ -19,6 +19,9 @@ bool cApplication::LockInstance(const char* className)
 {
     if (!m_lock_taken) {
         m_lock_taken = true;
+        // Before the lock shows this instance as running: a termination request from then on
+        // becomes the quit message and ends the program through its shutdown, not mid-start.
+        platform::StartMessageQueue();
         m_instance_lock = platform::CreateInstanceLock(std::string(className) + "my_project");
     }
     return !m_instance_lock.alreadyExists;

@@ -6,6 +6,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -237,6 +239,31 @@ TEST_F(cApplicationTest, WindowModeSetsTheClientArea)
     SDL_GetWindowSize(platform::SdlWindowOf(app->GetWindow()), &w, &h);
     EXPECT_EQ(w, 800);
     EXPECT_EQ(h, 600);
+}
+
+// A termination request that arrives once the instance lock shows the program as running, but
+// before its window exists, must end it through the loop and the shutdown that saves, not kill
+// it on the spot. Run in a fresh process, where nothing has started SDL yet.
+TEST(cApplicationDeathTest, TerminationDuringStartUpEndsThroughTheLoop)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            cApplication* app = cApplication::CreateInstance();
+            const char* name = "AppTest TerminationDuringStartUp";
+            app->LockInstance(name);
+            std::raise(SIGTERM);
+            const bool created = app->Create(WindowCreateInfo {}, name, name);
+            int frames = 0;
+            app->Run(
+                [&](float) {
+                    ++frames;
+                    return true;
+                },
+                [] { return true; });
+            std::_Exit(created && frames == 0 ? 0 : 2);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 } // namespace
