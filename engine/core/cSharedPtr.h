@@ -106,6 +106,8 @@ private:
     // warns of a use after free at every later read of a shared count.
     [[gnu::noinline]] static void DeleteShared(T* object, std::int32_t* count)
     {
+        // Deleting through a forward declaration would skip the destructor.
+        static_assert(sizeof(T) > 0, "cSharedPtr needs the complete type where it may delete");
         delete object;
         delete count;
     }

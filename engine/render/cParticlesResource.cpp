@@ -2,6 +2,7 @@
 
 #include "engine/core/cMemoryStream.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/Shader.h"
 #include "engine/render/cShaderResource.h"
 #include "engine/resources/cResourceManager.h"
 #include "engine/resources/cResourceObjectPtr.h"
