@@ -165,7 +165,8 @@ Lattice MakeRing(const Description& d)
     lattice.arcs = true;
     const int rings = d.sizeA;
     const int cells = d.sizeB;
-    const float inner = std::max(d.spacing, static_cast<float>(cells) * d.spacing / (2.0f * std::numbers::pi_v<float>));
+    // The chord between neighbours, not the arc, must be a spacing, or their chips would overlap.
+    const float inner = std::max(d.spacing, d.spacing / (2.0f * std::sin(std::numbers::pi_v<float> / static_cast<float>(cells))));
     for (int ring = 0; ring < rings; ++ring) {
         const float radius = inner + static_cast<float>(ring) * d.spacing;
         LatticeLine line;
