@@ -139,9 +139,9 @@ const char* ReadGeometry(Reader& in, Staged& model)
     model.index_count = in.Get<std::uint32_t>();
     model.vertex_count = in.Get<std::uint32_t>();
     const std::uint32_t dynamic = (model.flags & MESH_DYNAMIC) != 0 ? 1u : 0u;
-    model.index_buffer = std::make_unique<IndexBufferHandle>(model.index_count, INDEX_FORMAT_AUTO, dynamic);
-    IndexBuffer& indexBuffer = *model.index_buffer->Get();
-    const std::uint32_t width = indexBuffer.GetElementSize();
+    // The width the index buffer will choose for this count; the buffer reserves room for the
+    // whole count, so it is made only once the file is known to hold that many.
+    const std::uint32_t width = (model.index_count >= 1 && model.index_count <= 65535) ? 2u : 4u;
     if (!in.Holds(model.index_count, width))
         return "index count exceeds the file";
 
@@ -179,7 +179,8 @@ const char* ReadGeometry(Reader& in, Staged& model)
         if (index >= v)
             return "index past the vertices";
     }
-    indexBuffer.Resize(model.index_count);
+    model.index_buffer = std::make_unique<IndexBufferHandle>(model.index_count, INDEX_FORMAT_AUTO, dynamic);
+    (*model.index_buffer)->Resize(model.index_count);
     if (model.index_count > 0)
         model.index_buffer->Write(0, model.index_count, width, indices.data());
 
