@@ -104,6 +104,11 @@ for reader in "${readers[@]}"; do
 done
 cmake --build "$build" --target "${build_targets[@]}"
 
+# A target that opens the offscreen display (the particle files) keeps it for its whole run; its
+# window, which the program entry would close at exit, is the one allocation left at the end.
+suppressions="$build/fuzz/lsan.supp"
+echo "leak:platform::CreateAppWindow" >"$suppressions"
+
 status=0
 for reader in "${readers[@]}"; do
   work="$build/fuzz/runs/$reader"
@@ -112,7 +117,8 @@ for reader in "${readers[@]}"; do
   make_seeds "$reader" "$work/seeds" "$work/made"
   # The fuzzer's own output goes to a file and is shown only when something was found.
   log="$work/fuzz.log"
-  if ! ORV_FUZZ_SEEDS="$work/seeds" SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  if ! ORV_FUZZ_SEEDS="$work/seeds" SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=1 \
+    LSAN_OPTIONS=suppressions="$suppressions" UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     "$build/fuzz/${reader}_fuzz" -max_total_time="$seconds" -max_len="$(max_len_of "$reader")" -timeout=10 \
     -rss_limit_mb=2048 -artifact_prefix="$work/artifacts/" "$work/corpus" "$work/seeds" 2>"$log"; then
     grep -v "$(refusals_of "$reader")" "$log" | tail -n 80
