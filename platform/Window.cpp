@@ -41,10 +41,12 @@ struct State {
     std::string lastError;
 };
 
+// Never destroyed: managers deleted by the singleton registry at exit, after the other statics
+// are gone, still close their devices and remove their listeners here.
 State& S()
 {
-    static State state;
-    return state;
+    static auto* state = new State();
+    return *state;
 }
 
 bool EnsureVideo()

@@ -4,10 +4,12 @@
 
 namespace {
 
+// Never destroyed: the singleton registry deletes the render manager, whose objects leave this
+// list, after the process's other statics are gone.
 std::vector<DeviceObject*>& Registry()
 {
-    static std::vector<DeviceObject*> registry;
-    return registry;
+    static auto* registry = new std::vector<DeviceObject*>();
+    return *registry;
 }
 
 bool IsRegistered(DeviceObject* object)

@@ -5,6 +5,9 @@
 #include "engine/render/LightManager.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem_D3D7.h"
+#include "engine/render/cModelResource.h"
+#include "engine/render/cParticleResource.h"
+#include "engine/render/cParticlesResource.h"
 #include "engine/render/cShaderResource.h"
 #include "engine/render/cTextureResource.h"
 #include "engine/resources/cResourceManager.h"
@@ -71,6 +74,9 @@ RenderManager::RenderManager()
     cResourceManager* resources = cResourceManager::Instance();
     RegisterTextureResourceType(resources);
     RegisterShaderResourceType(resources);
+    RegisterModelResourceType(resources);
+    RegisterParticleResourceType(resources);
+    RegisterParticlesResourceType(resources);
 }
 
 RenderManager::~RenderManager()

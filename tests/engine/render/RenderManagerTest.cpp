@@ -192,7 +192,7 @@ TEST(RenderManagerTest, UpdatablesAreListedOnceForTheirLifetime)
 
 namespace {
 
-TEST(RenderManagerTest, ConstructionRegistersTheTextureAndShaderTypes)
+TEST(RenderManagerTest, ConstructionRegistersTheRenderResourceTypes)
 {
     DisplayScope scope(rendertest::StandardDisplay(), DisplayScope::WindowedSettings(320, 240));
     std::unique_ptr<RenderManager> manager(RenderManager::CreateInstance());
@@ -204,6 +204,30 @@ TEST(RenderManagerTest, ConstructionRegistersTheTextureAndShaderTypes)
     EXPECT_STREQ(tga->GetTypeName(), "texture");
     EXPECT_STREQ(jpeg->GetTypeName(), "texture");
     EXPECT_STREQ(shader->GetTypeName(), "shader");
+    std::unique_ptr<cResource> model(resources->CreateResourceByExtension("mlf", "probe_mlf", cResourceDataSource()));
+    std::unique_ptr<cResource> particle(resources->CreateResourceByExtension("psf", "probe_psf", cResourceDataSource()));
+    std::unique_ptr<cResource> particles(resources->CreateResource("particles", "probe_particles", cResourceDataSource()));
+    EXPECT_STREQ(model->GetTypeName(), "model");
+    EXPECT_STREQ(particle->GetTypeName(), "particle");
+    EXPECT_STREQ(particles->GetTypeName(), "particles");
+}
+
+} // namespace
+
+namespace {
+
+// The registry deletes the manager after the process's other statics are gone; its device
+// objects must still find their list then.
+TEST(RenderManagerDeathTest, ManagerDeletedAtProcessExitEndsCleanly)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            DisplayScope scope(rendertest::StandardDisplay(), DisplayScope::WindowedSettings(320, 240));
+            RenderManager::Instance();
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 } // namespace
