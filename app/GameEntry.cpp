@@ -97,6 +97,9 @@ int GameMain(int argc, char** argv)
     config->SetValue("application_version", kApplicationVersion);
     config->Load();
 
+    // The log exists before the application, so that it is deleted before it at exit, as
+    // the order of creation says; it opens its file only in Init.
+    cLog::Instance();
     cApplication* app = cApplication::Instance();
     // The instance lock comes before the log: a second start must not empty the log of the
     // instance that runs.

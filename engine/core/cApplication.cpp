@@ -142,6 +142,11 @@ void cApplication::AddActivateHandler(const cSharedPtr<cDelegate<bool>>& handler
     m_activate_handlers.push_back(handler);
 }
 
+void cApplication::RemoveActivateHandler(const cSharedPtr<cDelegate<bool>>& handler)
+{
+    std::erase_if(m_activate_handlers, [&](const cSharedPtr<cDelegate<bool>>& listed) { return DelegatesEqual(listed, handler); });
+}
+
 void cApplication::OnCloseRequest()
 {
     if (m_close_handler)

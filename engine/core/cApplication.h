@@ -50,6 +50,9 @@ public:
     platform::Cursor* SetCursor(platform::Cursor* cursor);
     void SetCloseHandler(const cSharedPtr<cDelegate<bool>>& handler);
     void AddActivateHandler(const cSharedPtr<cDelegate<bool>>& handler);
+    // Takes every listed delegate equal to this one off the list; a listener that goes before
+    // the application calls it so that no handler outlives its object.
+    void RemoveActivateHandler(const cSharedPtr<cDelegate<bool>>& handler);
 
     std::intptr_t WindowProc(platform::Window* window, std::uint32_t message, std::uintptr_t wparam, std::intptr_t lparam);
     static std::intptr_t StaticWindowProc(platform::Window* window, std::uint32_t message, std::uintptr_t wparam, std::intptr_t lparam);

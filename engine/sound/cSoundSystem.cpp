@@ -63,6 +63,9 @@ cSoundSystem::~cSoundSystem()
 {
     // Outside the lock: the thread finishes its pass and returns before any channel goes.
     m_device.Stop();
+    if (cApplication::Exists()) {
+        cApplication::Instance()->RemoveActivateHandler(MakeDelegate(this, &cSoundSystem::OnActivate));
+    }
     while (!m_music.empty()) {
         DeleteChannel(m_music.front());
     }

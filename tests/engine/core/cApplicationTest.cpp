@@ -267,3 +267,22 @@ TEST(cApplicationDeathTest, TerminationDuringStartUpEndsThroughTheLoop)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(cApplicationTest, RemovedActivationListenerHearsNothing)
+{
+    Recorder kept;
+    Recorder removed;
+    app->AddActivateHandler(MakeDelegate(&kept, &Recorder::OnEvent));
+    app->AddActivateHandler(MakeDelegate(&removed, &Recorder::OnEvent));
+    app->RemoveActivateHandler(MakeDelegate(&removed, &Recorder::OnEvent));
+
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    RunFrames(1);
+    EXPECT_EQ(kept.calls, (std::vector<bool> { false, true }));
+    EXPECT_TRUE(removed.calls.empty());
+}
+
+} // namespace
