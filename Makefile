@@ -47,9 +47,7 @@ test-tsan: deps $(TSAN_BUILD)/build.ninja
 # Each binary reader under libFuzzer (clang) for a bounded time, seeded with the game's own files.
 FUZZ_SECONDS ?= 20
 test-fuzz: deps
-	scripts/fuzz-levels.sh $(FUZZ_SECONDS)
-	scripts/fuzz-player-files.sh $(FUZZ_SECONDS)
-	scripts/fuzz-images.sh $(FUZZ_SECONDS)
+	scripts/fuzz.sh --seconds $(FUZZ_SECONDS) all
 
 test: test-plain test-asan test-tsan test-fuzz
 
