@@ -2,14 +2,18 @@
 
 #include "engine/render/RenderManager.h"
 
+// The manager never updates the list itself, so an object made while no display exists (the
+// board's logic in a headless test) stays off it rather than opening one.
 Updatable::Updatable()
 {
-    RenderManager::Instance()->AddUpdatable(this);
+    if (RenderManager::Exists())
+        RenderManager::Instance()->AddUpdatable(this);
 }
 
 Updatable::Updatable(const Updatable&)
 {
-    RenderManager::Instance()->AddUpdatable(this);
+    if (RenderManager::Exists())
+        RenderManager::Instance()->AddUpdatable(this);
 }
 
 Updatable::~Updatable()

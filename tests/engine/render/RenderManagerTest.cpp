@@ -231,3 +231,27 @@ TEST(RenderManagerDeathTest, ManagerDeletedAtProcessExitEndsCleanly)
 }
 
 } // namespace
+
+namespace {
+
+// Game logic makes render objects in tests that have no display: that must not open one.
+TEST(RenderManagerDeathTest, UpdatableMadeWithoutAManagerOpensNoDisplay)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            struct Logic final : Updatable {
+                void Update() override { }
+            };
+            bool managerAppeared = false;
+            {
+                Logic logic;
+                Logic copy(logic);
+                managerAppeared = RenderManager::Exists();
+            }
+            std::_Exit(managerAppeared || RenderManager::Exists() ? 1 : 0);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+} // namespace
