@@ -33,7 +33,7 @@ bool TopScoreList::Load()
         return false;
     }
     std::uint32_t count = 0;
-    if (!ReadValue(stream, count) || std::uint64_t { stream.GetSize() } < std::uint64_t { count } * MinBytesPerTable) {
+    if (!ReadCount(stream, count, MinBytesPerTable)) {
         KeepDamagedFile(path, stream, "more tables announced than the file holds");
         return false;
     }

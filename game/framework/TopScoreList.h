@@ -30,8 +30,10 @@ public:
     const std::vector<std::unique_ptr<TopScore>>& GetEntries() const { return m_entries; }
     std::string GetFilePath() const;
 
-    // Fewest bytes a file may give each table it announces.
-    static constexpr std::uint32_t MinBytesPerTable { 44 };
+    // Fewest bytes a stored table takes: the base's fields with an empty name. A derived
+    // table's own data may be that short too (a table read with empty lists writes them back
+    // empty), so asking more of each announced table would refuse files the list itself wrote.
+    static constexpr std::uint32_t MinBytesPerTable { 16 };
 
 private:
     ProfileCreator& m_creator;

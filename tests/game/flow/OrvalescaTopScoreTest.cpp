@@ -224,6 +224,45 @@ TEST_F(OrvalescaTopScoreTest, DamagedTableIsRefusedAndTheDefaultsStay)
     }
 }
 
+// Tables read with empty lists are written back that short: four of them with one entry and
+// one record added take 155 bytes, and the next start must still read what the game wrote.
+TEST_F(OrvalescaTopScoreTest, ShortTablesTheGameWroteAreReadAtTheNextStart)
+{
+    Bytes stored;
+    stored.Text("ZKPMF").U32(116).U32(4);
+    const std::uint64_t reserved[] = { 0x25ebafdffff00, 0x2f0000000000, 0x6c001161, 0 };
+    for (const std::uint64_t value : reserved) {
+        stored.Value(value).Wide(u"").Value(0.0f).U32(0).U32(0);
+    }
+    // What follows the last table is not read.
+    stored.data.append(128, '\0');
+    testsupport::WriteFile(TopScorePath(), stored.data);
+
+    GameProfileCreator creator(m_folder);
+    std::string saved;
+    {
+        GameFramework::TopScoreList list(creator);
+        ASSERT_EQ(list.GetEntries().size(), 4u);
+        CurrentTopScore->AddScore(u"Ann", 1);
+        CurrentTopScore->UpdateLevelRecord(0, u"Ann", 1, 1.0f);
+        ASSERT_TRUE(list.Save());
+        saved = Read(TopScorePath());
+    }
+    ASSERT_EQ(saved.size(), 155u);
+
+    std::unique_ptr<GameFramework::TopScoreList> again;
+    const std::string log = CaptureLog([&] { again = std::make_unique<GameFramework::TopScoreList>(creator); });
+    EXPECT_FALSE(Contains(log, "damaged")) << log;
+    EXPECT_FALSE(Exists(TopScorePath() + ".damaged"));
+    ASSERT_EQ(again->GetEntries().size(), 4u);
+    EXPECT_EQ(again->GetEntries()[0]->m_reserved64, reserved[0]);
+    EXPECT_EQ(FromTheTop(*CurrentTopScore), std::vector<Entry>({ { 1, u"Ann" } }));
+    ASSERT_NE(CurrentTopScore->FindLevelRecord(0), nullptr);
+    EXPECT_EQ(CurrentTopScore->FindLevelRecord(0)->best_time_name, u"Ann");
+    ASSERT_TRUE(again->Save());
+    EXPECT_EQ(Read(TopScorePath()), saved);
+}
+
 TEST_F(OrvalescaTopScoreTest, CurrentTopScoreIsTheTableMadeLast)
 {
     auto first = std::make_unique<OrvalescaTopScore>();

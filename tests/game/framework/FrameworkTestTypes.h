@@ -44,7 +44,7 @@ public:
     std::unique_ptr<GameFramework::TopScore> CreateTopScore() override
     {
         auto table = std::make_unique<GameFramework::TopScore>();
-        // The list takes a table to be at least 44 bytes long, as the game's always is.
+        // A name of its own tells a default table from one that was read.
         table->m_name = DefaultTableName;
         ++tablesMade;
         return table;

@@ -66,7 +66,7 @@ TEST_F(TopScoreListTest, DamagedFileIsKeptAsideAndReplacedByDefaults)
         { "wrong magic", "ZKPRF" + whole.data.substr(5) },
         { "wrong version", Bytes().Text("ZKPMF").U32(102).data + whole.data.substr(9) },
         { "huge table count", Header(0xFFFFFFFF).data + whole.data.substr(13) },
-        // One table announced in 40 bytes: fewer than a table may take.
+        // One table announced in 40 bytes: fewer than that table takes.
         { "short for its tables", (whole.data + std::string(40, 'x')).substr(0, 40) },
         { "huge name length", Header(1).Value(std::uint64_t { 0 }).U32(0x7FFFFFFF).data + std::string(40, 'x') },
     };
