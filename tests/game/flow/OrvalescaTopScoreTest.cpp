@@ -224,8 +224,8 @@ TEST_F(OrvalescaTopScoreTest, DamagedTableIsRefusedAndTheDefaultsStay)
     }
 }
 
-// Tables read with empty lists are written back that short: four of them with one entry and
-// one record added take 155 bytes, and the next start must still read what the game wrote.
+// A table read with empty lists is written back with empty lists, in 24 bytes: four of them,
+// one entry and one record added, make a 155-byte file, which the next start must still read.
 TEST_F(OrvalescaTopScoreTest, ShortTablesTheGameWroteAreReadAtTheNextStart)
 {
     Bytes stored;
