@@ -197,3 +197,42 @@ TEST_F(GameEntryTest, WithoutAnAudioDeviceTheGameRunsSilent)
 }
 
 } // namespace
+
+namespace {
+
+void RunOnce(const std::vector<std::string>& env, const std::string& work, const std::string& lockHome)
+{
+    testsupport::ChildProcess game(kExecutable, {}, work, env);
+    const std::string lockPath = lockHome + "/Spell of Orvalescamy_project.lock";
+    for (int waited = 0; waited < 20000; waited += 20) {
+        const int fd = open(lockPath.c_str(), O_RDWR);
+        const bool held = fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) != 0;
+        if (fd >= 0)
+            close(fd);
+        if (held)
+            break;
+        usleep(20 * 1000);
+    }
+    game.Signal(SIGTERM);
+    int code = -1;
+    ASSERT_TRUE(game.Wait(20000, code));
+    EXPECT_EQ(code, 1);
+}
+
+TEST_F(GameEntryTest, ValueChangedInTheConfigurationFileSurvivesTheNextRun)
+{
+    RunOnce(env, work, UserFolder());
+    const std::string path = UserFolder() + "/orvalesca2.xml";
+    std::string config = testsupport::ReadFile(path);
+    const std::string written = "<item id=\"music_volume\" value=\"1.000000\"/>";
+    const size_t at = config.find(written);
+    ASSERT_NE(at, std::string::npos) << config;
+    config.replace(at, written.size(), "<item id=\"music_volume\" value=\"0.5\"/>");
+    testsupport::WriteFile(path, config);
+
+    RunOnce(env, work, UserFolder());
+    EXPECT_NE(testsupport::ReadFile(path).find("<item id=\"music_volume\" value=\"0.500000\"/>"), std::string::npos)
+        << testsupport::ReadFile(path);
+}
+
+} // namespace
