@@ -5,6 +5,26 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 
+#if defined(__SANITIZE_THREAD__)
+#define ORV_TEST_TSAN 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define ORV_TEST_TSAN 1
+#endif
+#endif
+
+#ifdef ORV_TEST_TSAN
+// The software GL driver's worker threads hand fences back to the drawing thread through
+// synchronisation the uninstrumented driver does not show to ThreadSanitizer, so a frame read
+// back or presented now and then reports a race between two places inside the driver.
+// Only stacks that pass through the driver's own module are silenced.
+extern "C" const char* __tsan_default_suppressions()
+{
+    return "race:_dri.so\n"
+           "race:libgallium\n";
+}
+#endif
+
 int main(int argc, char** argv)
 {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
