@@ -174,3 +174,17 @@ TEST(TgaCodecTest, HeaderIsCheckedAgainstTheData)
 }
 
 } // namespace
+
+namespace {
+
+TEST(TgaCodecTest, PixelDataSizeGoesToTheDebuggerOutput)
+{
+    // An ID field of 3 bytes is passed over; the 12 bytes after it are the pixel data.
+    Header header { .idLength = 3 };
+    Image image;
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(LoadTga(HeaderBytes(header) + "abc" + Bytes({ 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12 }), image));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "12\n");
+}
+
+} // namespace
