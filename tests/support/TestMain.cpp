@@ -30,6 +30,8 @@ int main(int argc, char** argv)
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "disk", 0);
     setenv("SDL_DISKAUDIODELAY", "0", 0);
+    // The disk driver writes its output into the current directory unless told otherwise.
+    setenv("SDL_DISKAUDIOFILE", (testsupport::TempRoot() + "/sdlaudio.raw").c_str(), 0);
     setenv("XDG_DATA_HOME", (testsupport::TempRoot() + "/xdg").c_str(), 1);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
