@@ -10,33 +10,17 @@
 #include "tools/ImageSynth.h"
 #include "tools/ModelSynth.h"
 #include "tools/ParticleSynth.h"
+#include "tools/SaveDataFile.h"
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 namespace {
 
 bool Save(const std::filesystem::path& path, const std::string& bytes)
 {
-    std::error_code error;
-    std::filesystem::create_directories(path.parent_path(), error);
-    const std::filesystem::path temporary = path.string() + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        if (!out) {
-            std::fprintf(stderr, "make_models: cannot write %s\n", temporary.string().c_str());
-            return false;
-        }
-    }
-    std::filesystem::rename(temporary, path, error);
-    if (error) {
-        std::fprintf(stderr, "make_models: cannot rename %s: %s\n", temporary.string().c_str(), error.message().c_str());
-        return false;
-    }
-    return true;
+    return tools::SaveDataFile("make_models", path, bytes);
 }
 
 const char* const kModelList = R"(<?xml version="1.0" encoding="utf-8"?>

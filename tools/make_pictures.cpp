@@ -3,36 +3,17 @@
 // TGA writer (top-left origin), one run-length encoded with the bottom-left origin, and a colour
 // and a grey JPEG written through libjpeg's compressor. Everything is drawn here.
 #include "tools/ImageSynth.h"
+#include "tools/SaveDataFile.h"
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 namespace {
 
 bool Save(const std::filesystem::path& path, const std::string& bytes)
 {
-    if (bytes.empty()) {
-        std::fprintf(stderr, "make_pictures: nothing to write for %s\n", path.string().c_str());
-        return false;
-    }
-    const std::filesystem::path temporary = path.string() + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        if (!out) {
-            std::fprintf(stderr, "make_pictures: cannot write %s\n", temporary.string().c_str());
-            return false;
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, path, error);
-    if (error) {
-        std::fprintf(stderr, "make_pictures: cannot rename %s: %s\n", temporary.string().c_str(), error.message().c_str());
-        return false;
-    }
-    return true;
+    return tools::SaveDataFile("make_pictures", path, bytes);
 }
 
 Image GreyRamp(std::uint32_t size)
