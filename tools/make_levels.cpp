@@ -7,6 +7,7 @@
 
 #include "engine/core/cMemoryStream.h"
 #include "tools/LevelDescription.h"
+#include "tools/SaveDataFile.h"
 
 #include <algorithm>
 #include <cctype>
@@ -28,22 +29,6 @@ bool ReadText(const std::filesystem::path& path, std::string& text)
     }
     text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return true;
-}
-
-// Written beside the target and renamed over it, so an interrupted build leaves no half file.
-bool WriteFile(const std::filesystem::path& path, cMemoryStream& bytes)
-{
-    const std::filesystem::path temporary = path.string() + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.GetData()), static_cast<std::streamsize>(bytes.GetSize()));
-        if (!out.flush()) {
-            return false;
-        }
-    }
-    std::error_code failure;
-    std::filesystem::rename(temporary, path, failure);
-    return !failure;
 }
 
 } // namespace
@@ -85,10 +70,9 @@ int main(int argc, char** argv)
         cMemoryStream bytes;
         level.Write(bytes, version);
         const std::filesystem::path target = folder / (name + ".blf");
-        if (!WriteFile(target, bytes)) {
-            std::fprintf(stderr, "make_levels: cannot write %s\n", target.c_str());
+        const std::string data(reinterpret_cast<const char*>(bytes.GetData()), bytes.GetSize());
+        if (!tools::SaveDataFile("make_levels", target, data))
             return 1;
-        }
     }
     return 0;
 }

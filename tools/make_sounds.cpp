@@ -1,5 +1,6 @@
 // Writes the game's sound effects (WAV) and music (Ogg Vorbis) under the given folder, as
 // audio/game/<name>.wav and audio/music/<name>.ogg. Everything is synthesised here.
+#include "tools/SaveDataFile.h"
 #include "tools/SoundSynth.h"
 
 #include <cstdio>
@@ -43,26 +44,6 @@ const Track kTracks[] = {
     { "shop", 12.0, 0.3f },
 };
 
-bool Save(const std::filesystem::path& path, const std::string& bytes)
-{
-    const std::filesystem::path temporary = path.string() + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        if (!out) {
-            std::fprintf(stderr, "make_sounds: cannot write %s\n", temporary.string().c_str());
-            return false;
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, path, error);
-    if (error) {
-        std::fprintf(stderr, "make_sounds: cannot rename %s: %s\n", temporary.string().c_str(), error.message().c_str());
-        return false;
-    }
-    return true;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -87,13 +68,13 @@ int main(int argc, char** argv)
     for (const Track& track : kTracks) {
         jobs.push_back(std::async(std::launch::async, [&root, track, seed] {
             const std::string ogg = soundgen::EncodeOgg(soundgen::Music(seed, track.seconds), track.quality);
-            return !ogg.empty() && Save(root / "music" / (std::string(track.name) + ".ogg"), ogg);
+            return !ogg.empty() && tools::SaveDataFile("make_sounds", root / "music" / (std::string(track.name) + ".ogg"), ogg);
         }));
         ++seed;
     }
     bool ok = true;
     for (const std::string& name : effects) {
-        ok = Save(root / "game" / (name + ".wav"), soundgen::MakeWav(soundgen::Effect(name))) && ok;
+        ok = tools::SaveDataFile("make_sounds", root / "game" / (name + ".wav"), soundgen::MakeWav(soundgen::Effect(name))) && ok;
     }
     for (auto& job : jobs) {
         ok = job.get() && ok;
