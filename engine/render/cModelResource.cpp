@@ -5,16 +5,11 @@
 #include "engine/resources/cResourceManager.h"
 
 cModelResource::cModelResource(const std::string& name, const cResourceDataSource& source)
-    : cResource(name, source)
+    : cTypedResource(name, source)
 {
 }
 
 cModelResource::~cModelResource() = default;
-
-cResource* cModelResource::Create(const std::string& name, const cResourceDataSource& source)
-{
-    return new cModelResource(name, source);
-}
 
 bool cModelResource::Load()
 {
@@ -29,18 +24,6 @@ bool cModelResource::Unload()
 {
     m_mesh.reset();
     return true;
-}
-
-void cModelResource::Register()
-{
-    cResource::Register();
-    cResourceManager::AddResource<cModelResource>(this);
-}
-
-void cModelResource::Unregister()
-{
-    cResource::Unregister();
-    cResourceManager::RemoveResource<cModelResource>(this);
 }
 
 void RegisterModelResourceType(cResourceManager* manager)

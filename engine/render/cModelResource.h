@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/resources/cResource.h"
+#include "engine/resources/cTypedResource.h"
 
 #include <memory>
 
@@ -9,18 +9,14 @@ class cResourceManager;
 
 // "model": a model file turned into a mesh. A file the loaders refuse still gives a mesh, an
 // empty one that draws nothing; a resource without bytes gives none.
-class cModelResource final : public cResource
+class cModelResource final : public cTypedResource<cModelResource>
 {
 public:
     cModelResource(const std::string& name, const cResourceDataSource& source);
     ~cModelResource() override;
 
-    static cResource* Create(const std::string& name, const cResourceDataSource& source);
-
     bool Load() override;
     bool Unload() override;
-    void Register() override;
-    void Unregister() override;
     bool CanCompress() override { return true; }
     const char* GetTypeName() const override { return "model"; }
 

@@ -5,16 +5,11 @@
 #include "engine/resources/cResourceManager.h"
 
 cParticleResource::cParticleResource(const std::string& name, const cResourceDataSource& source)
-    : cResource(name, source)
+    : cTypedResource(name, source)
 {
 }
 
 cParticleResource::~cParticleResource() = default;
-
-cResource* cParticleResource::Create(const std::string& name, const cResourceDataSource& source)
-{
-    return new cParticleResource(name, source);
-}
 
 bool cParticleResource::Load()
 {
@@ -31,18 +26,6 @@ bool cParticleResource::Unload()
 {
     m_template.reset();
     return true;
-}
-
-void cParticleResource::Register()
-{
-    cResource::Register();
-    cResourceManager::AddResource<cParticleResource>(this);
-}
-
-void cParticleResource::Unregister()
-{
-    cResource::Unregister();
-    cResourceManager::RemoveResource<cParticleResource>(this);
 }
 
 void RegisterParticleResourceType(cResourceManager* manager)

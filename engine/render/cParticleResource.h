@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/resources/cResource.h"
+#include "engine/resources/cTypedResource.h"
 
 #include <memory>
 
@@ -9,18 +9,14 @@ class cResourceManager;
 
 // "particle": a particle-system file turned into the template that effects copy. The template
 // is never run itself.
-class cParticleResource final : public cResource
+class cParticleResource final : public cTypedResource<cParticleResource>
 {
 public:
     cParticleResource(const std::string& name, const cResourceDataSource& source);
     ~cParticleResource() override;
 
-    static cResource* Create(const std::string& name, const cResourceDataSource& source);
-
     bool Load() override;
     bool Unload() override;
-    void Register() override;
-    void Unregister() override;
     bool CanCompress() override { return true; }
     const char* GetTypeName() const override { return "particle"; }
 

@@ -8,16 +8,11 @@
 #include "engine/resources/cResourceObjectPtr.h"
 
 cParticlesResource::cParticlesResource(const std::string& name, const cResourceDataSource& source)
-    : cResource(name, source)
+    : cTypedResource(name, source)
 {
 }
 
 cParticlesResource::~cParticlesResource() = default;
-
-cResource* cParticlesResource::Create(const std::string& name, const cResourceDataSource& source)
-{
-    return new cParticlesResource(name, source);
-}
 
 bool cParticlesResource::Load()
 {
@@ -35,18 +30,6 @@ bool cParticlesResource::Unload()
 {
     m_particle.Reset();
     return true;
-}
-
-void cParticlesResource::Register()
-{
-    cResource::Register();
-    cResourceManager::AddResource<cParticlesResource>(this);
-}
-
-void cParticlesResource::Unregister()
-{
-    cResource::Unregister();
-    cResourceManager::RemoveResource<cParticlesResource>(this);
 }
 
 void RegisterParticlesResourceType(cResourceManager* manager)

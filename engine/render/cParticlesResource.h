@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/render/cParticleResource.h"
-#include "engine/resources/cResource.h"
+#include "engine/resources/cTypedResource.h"
 #include "engine/resources/cResourcePtr.h"
 
 class ParticleSystem;
@@ -10,18 +10,14 @@ class cResourceManager;
 // "particles": binds the particle template N to the shader N. It has no bytes of its own;
 // loading it loads the "particle" resource N and gives its template the shader, and the
 // template keeps that shader for as long as the particle resource stays loaded.
-class cParticlesResource final : public cResource
+class cParticlesResource final : public cTypedResource<cParticlesResource>
 {
 public:
     cParticlesResource(const std::string& name, const cResourceDataSource& source);
     ~cParticlesResource() override;
 
-    static cResource* Create(const std::string& name, const cResourceDataSource& source);
-
     bool Load() override;
     bool Unload() override;
-    void Register() override;
-    void Unregister() override;
     bool CanCompress() override { return true; }
     const char* GetTypeName() const override { return "particles"; }
 

@@ -41,16 +41,11 @@ std::uint32_t ShaderAnimationTypeOf(const std::string& name)
 }
 
 cShaderResource::cShaderResource(const std::string& name, const cResourceDataSource& source)
-    : cResource(name, source)
+    : cTypedResource(name, source)
 {
 }
 
 cShaderResource::~cShaderResource() = default;
-
-cResource* cShaderResource::Create(const std::string& name, const cResourceDataSource& source)
-{
-    return new cShaderResource(name, source);
-}
 
 void cShaderResource::ReadXml(XmlNode* element)
 {
@@ -106,18 +101,6 @@ bool cShaderResource::Unload()
         m_descriptor.reset();
     }
     return true;
-}
-
-void cShaderResource::Register()
-{
-    cResource::Register();
-    cResourceManager::AddResource<cShaderResource>(this);
-}
-
-void cShaderResource::Unregister()
-{
-    cResource::Unregister();
-    cResourceManager::RemoveResource<cShaderResource>(this);
 }
 
 void cShaderResource::Save(cStream& out)

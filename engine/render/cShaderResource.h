@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/resources/cResource.h"
+#include "engine/resources/cTypedResource.h"
 
 #include <memory>
 
@@ -11,18 +11,14 @@ class cResourceManager;
 // "shader": a runtime shader over a descriptor that comes either from the shader markup of a
 // resource-list element (kept across loads) or, in a pack, from a "QVSRF" block (read again on
 // every load). A pack written from folders stores the markup's descriptor in its binary form.
-class cShaderResource final : public cResource
+class cShaderResource final : public cTypedResource<cShaderResource>
 {
 public:
     cShaderResource(const std::string& name, const cResourceDataSource& source);
     ~cShaderResource() override;
 
-    static cResource* Create(const std::string& name, const cResourceDataSource& source);
-
     bool Load() override;
     bool Unload() override;
-    void Register() override;
-    void Unregister() override;
     void Save(cStream& out) override;
     void ReadXml(XmlNode* element) override;
     bool CanCompress() override { return true; }

@@ -7,18 +7,13 @@
 #include "engine/resources/cResourceManager.h"
 
 cTextureResource::cTextureResource(const std::string& name, const cResourceDataSource& source)
-    : cResource(name, source)
+    : cTypedResource(name, source)
 {
 }
 
 cTextureResource::~cTextureResource()
 {
     Unload();
-}
-
-cResource* cTextureResource::Create(const std::string& name, const cResourceDataSource& source)
-{
-    return new cTextureResource(name, source);
 }
 
 bool cTextureResource::Load()
@@ -37,18 +32,6 @@ bool cTextureResource::Unload()
     m_texture.reset();
     m_image.reset();
     return true;
-}
-
-void cTextureResource::Register()
-{
-    cResource::Register();
-    cResourceManager::AddResource<cTextureResource>(this);
-}
-
-void cTextureResource::Unregister()
-{
-    cResource::Unregister();
-    cResourceManager::RemoveResource<cTextureResource>(this);
 }
 
 void RegisterTextureResourceType(cResourceManager* manager)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/resources/cResource.h"
+#include "engine/resources/cTypedResource.h"
 
 #include <memory>
 
@@ -10,18 +10,14 @@ class cResourceManager;
 
 // "texture": a TGA or JPEG picture and the texture made from it. The picture stays while the
 // resource is loaded, since textures composed from several resources read it.
-class cTextureResource final : public cResource
+class cTextureResource final : public cTypedResource<cTextureResource>
 {
 public:
     cTextureResource(const std::string& name, const cResourceDataSource& source);
     ~cTextureResource() override;
 
-    static cResource* Create(const std::string& name, const cResourceDataSource& source);
-
     bool Load() override;
     bool Unload() override;
-    void Register() override;
-    void Unregister() override;
     bool CanCompress() override { return true; }
     const char* GetTypeName() const override { return "texture"; }
 

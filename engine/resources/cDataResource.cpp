@@ -3,13 +3,8 @@
 #include "engine/resources/cResourceManager.h"
 
 cDataResource::cDataResource(const std::string& name, const cResourceDataSource& source)
-    : cResource(name, source)
+    : cTypedResource(name, source)
 {
-}
-
-cResource* cDataResource::Create(const std::string& name, const cResourceDataSource& source)
-{
-    return new cDataResource(name, source);
 }
 
 bool cDataResource::Load()
@@ -27,16 +22,4 @@ bool cDataResource::Unload()
     // A fresh stream, since shrinking a block keeps its memory.
     m_data = cMemoryStream();
     return true;
-}
-
-void cDataResource::Register()
-{
-    cResource::Register();
-    cResourceManager::AddResource<cDataResource>(this);
-}
-
-void cDataResource::Unregister()
-{
-    cResource::Unregister();
-    cResourceManager::RemoveResource<cDataResource>(this);
 }

@@ -4,13 +4,8 @@
 #include "engine/resources/cResourceManager.h"
 
 cXmlResource::cXmlResource(const std::string& name, const cResourceDataSource& source)
-    : cResource(name, source)
+    : cTypedResource(name, source)
 {
-}
-
-cResource* cXmlResource::Create(const std::string& name, const cResourceDataSource& source)
-{
-    return new cXmlResource(name, source);
 }
 
 bool cXmlResource::Load()
@@ -22,16 +17,4 @@ bool cXmlResource::Load()
     // Bytes that do not parse leave the document empty; the resource still counts as loaded.
     m_document.Parse(bytes);
     return true;
-}
-
-void cXmlResource::Register()
-{
-    cResource::Register();
-    cResourceManager::AddResource<cXmlResource>(this);
-}
-
-void cXmlResource::Unregister()
-{
-    cResource::Unregister();
-    cResourceManager::RemoveResource<cXmlResource>(this);
 }

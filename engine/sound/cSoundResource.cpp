@@ -8,16 +8,11 @@
 #include "engine/sound/cWavDecoder.h"
 
 cSoundResource::cSoundResource(const std::string& name, const cResourceDataSource& source)
-    : cResource(name, source)
+    : cTypedResource(name, source)
 {
 }
 
 cSoundResource::~cSoundResource() = default;
-
-cResource* cSoundResource::Create(const std::string& name, const cResourceDataSource& source)
-{
-    return new cSoundResource(name, source);
-}
 
 bool cSoundResource::Load()
 {
@@ -45,18 +40,6 @@ bool cSoundResource::Unload()
 {
     m_decoder.reset();
     return true;
-}
-
-void cSoundResource::Register()
-{
-    cResource::Register();
-    cResourceManager::AddResource<cSoundResource>(this);
-}
-
-void cSoundResource::Unregister()
-{
-    cResource::Unregister();
-    cResourceManager::RemoveResource<cSoundResource>(this);
 }
 
 bool cSoundResource::CanCompress()

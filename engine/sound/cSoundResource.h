@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/resources/cResource.h"
+#include "engine/resources/cTypedResource.h"
 #include "engine/sound/cSoundDecoder.h"
 
 #include <memory>
@@ -10,7 +10,7 @@ class cResourceManager;
 // "sound": a WAV or Ogg Vorbis file. Loading opens a decoder over the bytes rather than
 // decoding them: an entry a pack stores compressed is decompressed whole into memory, while a
 // file, or an entry stored as it is, is read from disk as it plays.
-class cSoundResource final : public cResource
+class cSoundResource final : public cTypedResource<cSoundResource>
 {
 public:
     // Sounds this large are never compressed in packs, so that they stream.
@@ -19,13 +19,9 @@ public:
     cSoundResource(const std::string& name, const cResourceDataSource& source);
     ~cSoundResource() override;
 
-    static cResource* Create(const std::string& name, const cResourceDataSource& source);
-
     // False when no decoder accepts the bytes; nothing plays then.
     bool Load() override;
     bool Unload() override;
-    void Register() override;
-    void Unregister() override;
     bool CanCompress() override;
     const char* GetTypeName() const override { return "sound"; }
 

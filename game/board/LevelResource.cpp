@@ -4,18 +4,13 @@
 #include "engine/resources/cResourceManager.h"
 
 LevelResource::LevelResource(const std::string& name, const cResourceDataSource& source)
-    : cResource(name, source)
+    : cTypedResource(name, source)
 {
 }
 
 LevelResource::~LevelResource()
 {
     Unload();
-}
-
-cResource* LevelResource::Create(const std::string& name, const cResourceDataSource& source)
-{
-    return new LevelResource(name, source);
 }
 
 bool LevelResource::Load()
@@ -33,16 +28,4 @@ bool LevelResource::Unload()
 {
     m_data.Clear();
     return true;
-}
-
-void LevelResource::Register()
-{
-    cResource::Register();
-    cResourceManager::AddResource<LevelResource>(this);
-}
-
-void LevelResource::Unregister()
-{
-    cResource::Unregister();
-    cResourceManager::RemoveResource<LevelResource>(this);
 }

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "engine/resources/cResource.h"
+#include "engine/resources/cTypedResource.h"
 #include "game/board/LevelData.h"
 
 // "blf": a level file. The record is read on the first reference and emptied on the last
 // release, so it stays filled while the play screen holds the level.
-class LevelResource final : public cResource
+class LevelResource final : public cTypedResource<LevelResource>
 {
 public:
     LevelResource(const std::string& name, const cResourceDataSource& source);
@@ -13,13 +13,10 @@ public:
     ~LevelResource() override;
 
     // The factory registered under the type "blf".
-    static cResource* Create(const std::string& name, const cResourceDataSource& source);
 
     // False without bytes (silently) or for a file LevelData refuses (logged).
     bool Load() override;
     bool Unload() override;
-    void Register() override;
-    void Unregister() override;
     // Level files are stored in packs as they are.
     bool CanCompress() override { return false; }
     const char* GetTypeName() const override { return "blf"; }
