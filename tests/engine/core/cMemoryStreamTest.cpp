@@ -2,21 +2,11 @@
 
 #include "engine/core/cSubStream.h"
 
+#include "tests/support/StreamBytes.h"
+
 #include <gtest/gtest.h>
 
 namespace {
-
-std::string Bytes(cMemoryStream& stream)
-{
-    return std::string(reinterpret_cast<const char*>(stream.GetData()), stream.GetSize());
-}
-
-cMemoryStream StreamOf(const std::string& bytes)
-{
-    cMemoryStream stream;
-    stream.Write(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
-    return stream;
-}
 
 std::uint32_t Position(cStream& stream)
 {
@@ -44,7 +34,7 @@ TEST(cMemoryStream, SeekIsClampedToTheBlock)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.offset << " from " << c.origin);
-        cMemoryStream stream = StreamOf("0123456789");
+        cMemoryStream stream = WrittenStreamOf("0123456789");
         stream.Seek(4, SEEK_FROM_START);
         EXPECT_EQ(stream.Seek(c.offset, c.origin), c.expected);
         EXPECT_EQ(stream.IsEnd(), c.expected == 10);
@@ -53,7 +43,7 @@ TEST(cMemoryStream, SeekIsClampedToTheBlock)
 
 TEST(cMemoryStream, WritesOverwriteInsideAndGrowToTheExactEnd)
 {
-    cMemoryStream stream = StreamOf("0123456789");
+    cMemoryStream stream = WrittenStreamOf("0123456789");
     stream.Seek(8, SEEK_FROM_START);
     EXPECT_EQ(stream.Write("abc", 3), 3u);
     EXPECT_EQ(stream.GetSize(), 11u);
@@ -72,7 +62,7 @@ TEST(cMemoryStream, WritesOverwriteInsideAndGrowToTheExactEnd)
 
 TEST(cMemoryStream, SetSizeTruncatesPullingThePositionAndGrowsWithZeros)
 {
-    cMemoryStream stream = StreamOf("0123456789");
+    cMemoryStream stream = WrittenStreamOf("0123456789");
     stream.Seek(8, SEEK_FROM_START);
     EXPECT_TRUE(stream.SetSize(4));
     EXPECT_EQ(stream.GetSize(), 4u);
@@ -84,8 +74,8 @@ TEST(cMemoryStream, SetSizeTruncatesPullingThePositionAndGrowsWithZeros)
 
 TEST(cMemoryStream, CopyFromAppendsAndTakesTheWholeSourceOnRequest)
 {
-    cMemoryStream source = StreamOf("abcdefghij");
-    cMemoryStream target = StreamOf("123");
+    cMemoryStream source = WrittenStreamOf("abcdefghij");
+    cMemoryStream target = WrittenStreamOf("123");
     target.CopyFrom(source, COPY_WHOLE_SOURCE); // the source stands at its end
     EXPECT_EQ(Bytes(target), "123abcdefghij");
     EXPECT_EQ(Position(target), 13u);
@@ -98,8 +88,8 @@ TEST(cMemoryStream, CopyFromAppendsAndTakesTheWholeSourceOnRequest)
 
 TEST(cMemoryStream, CopyInsideTheBlockGrowsOnlyByWhatPassesTheEnd)
 {
-    cMemoryStream source = StreamOf("abcd");
-    cMemoryStream target = StreamOf("0123456789");
+    cMemoryStream source = WrittenStreamOf("abcd");
+    cMemoryStream target = WrittenStreamOf("0123456789");
     target.Seek(2, SEEK_FROM_START);
     target.CopyFrom(source, COPY_WHOLE_SOURCE);
     EXPECT_EQ(Bytes(target), "01abcd6789");
@@ -114,9 +104,9 @@ TEST(cMemoryStream, CopyInsideTheBlockGrowsOnlyByWhatPassesTheEnd)
 TEST(cMemoryStream, CopyFromAShortSourceKeepsOnlyTheBytesDelivered)
 {
     // A window that announces 10 bytes but reaches past its parent's end by 8.
-    cMemoryStream parent = StreamOf("0123456789");
+    cMemoryStream parent = WrittenStreamOf("0123456789");
     cSubStream shortSource(&parent, 8, 10);
-    cMemoryStream target = StreamOf("abc");
+    cMemoryStream target = WrittenStreamOf("abc");
     target.CopyFrom(shortSource, COPY_WHOLE_SOURCE);
     EXPECT_EQ(Bytes(target), "abc89");
     EXPECT_EQ(Position(target), 5u);
@@ -124,12 +114,12 @@ TEST(cMemoryStream, CopyFromAShortSourceKeepsOnlyTheBytesDelivered)
 
 TEST(cMemoryStream, LoadAndConstructionTakeTheWholeSourceAtPositionZero)
 {
-    cMemoryStream source = StreamOf("content");
+    cMemoryStream source = WrittenStreamOf("content");
     cMemoryStream copy(source);
     EXPECT_EQ(Bytes(copy), "content");
     EXPECT_EQ(Position(copy), 0u);
 
-    cMemoryStream other = StreamOf("something longer");
+    cMemoryStream other = WrittenStreamOf("something longer");
     other.Load(source);
     EXPECT_EQ(Bytes(other), "content");
     EXPECT_EQ(Position(other), 0u);

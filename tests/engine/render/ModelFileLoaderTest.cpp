@@ -9,6 +9,8 @@
 #include "engine/render/Vertex.h"
 #include "tools/ModelSynth.h"
 
+#include "tests/support/StreamBytes.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -17,14 +19,6 @@
 using namespace modelgen;
 
 namespace {
-
-cMemoryStream StreamOf(const std::string& bytes)
-{
-    cMemoryStream stream;
-    stream.Write(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
-    stream.Seek(0, SEEK_FROM_START);
-    return stream;
-}
 
 std::unique_ptr<Mesh> Read(const std::string& bytes)
 {

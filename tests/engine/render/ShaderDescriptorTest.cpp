@@ -1,7 +1,7 @@
 #include "engine/render/ShaderDescriptor.h"
 
 #include "engine/core/cMemoryStream.h"
-#include "tests/engine/render/ByteStream.h"
+#include "tests/support/StreamBytes.h"
 
 #include <gtest/gtest.h>
 

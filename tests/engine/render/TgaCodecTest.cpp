@@ -2,7 +2,7 @@
 
 #include "engine/core/cMemoryStream.h"
 #include "engine/render/Image.h"
-#include "tests/engine/render/ByteStream.h"
+#include "tests/support/StreamBytes.h"
 #include "tools/ImageSynth.h"
 
 #include <gtest/gtest.h>

@@ -4,6 +4,7 @@
 #include "engine/core/XmlNode.h"
 #include "engine/resources/cResourceManager.h"
 #include "engine/resources/cResourcePtr.h"
+#include "tests/support/StreamBytes.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -182,11 +183,6 @@ std::string CaptureLog(F&& call)
     testing::internal::CaptureStderr();
     call();
     return testing::internal::GetCapturedStderr();
-}
-
-inline std::string Bytes(cMemoryStream& stream)
-{
-    return std::string(reinterpret_cast<const char*>(stream.GetData()), stream.GetSize());
 }
 
 inline std::size_t CountOf(const std::string& text, const std::string& part)

@@ -4,6 +4,8 @@
 #include "engine/resources/cZlibArchiver.h"
 #include "tests/engine/resources/ResourceTestTypes.h"
 
+#include "tests/support/StreamBytes.h"
+
 #include <gtest/gtest.h>
 
 #include <zlib.h>
@@ -12,13 +14,6 @@
 #include <random>
 
 namespace {
-
-cMemoryStream StreamOf(const std::string& bytes)
-{
-    cMemoryStream stream;
-    stream.Write(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
-    return stream;
-}
 
 // A "Zlib" block of the bytes with a raw-size prefix of the caller's choice.
 std::string ZlibBlock(const std::string& raw, std::uint32_t prefix)
@@ -69,7 +64,7 @@ TEST_F(cArchiverTest, ModesChooseTheMethod)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        cMemoryStream in = StreamOf(c.input);
+        cMemoryStream in = WrittenStreamOf(c.input);
         in.Seek(100, SEEK_FROM_START); // the whole stream is encoded, whatever its position
         cMemoryStream out;
         std::string method = "stale";
@@ -111,7 +106,7 @@ TEST_F(cArchiverTest, UndecodableBlocksFailWithTheirMessages)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        cMemoryStream in = StreamOf(c.block);
+        cMemoryStream in = WrittenStreamOf(c.block);
         cMemoryStream out;
         bool result = true;
         const std::string log = CaptureLog([&] { result = Archiver()->Decompress(in, out, c.method); });
@@ -120,7 +115,7 @@ TEST_F(cArchiverTest, UndecodableBlocksFailWithTheirMessages)
         EXPECT_TRUE(Contains(log, c.message)) << log;
     }
     // The four numbers: the code, the size of the input, of its copy, and what was decoded.
-    cMemoryStream in = StreamOf(ZlibBlock(raw, 10));
+    cMemoryStream in = WrittenStreamOf(ZlibBlock(raw, 10));
     cMemoryStream out;
     const std::string log = CaptureLog([&] { Archiver()->Decompress(in, out, "Zlib"); });
     const std::string size = std::to_string(in.GetSize());
@@ -132,7 +127,7 @@ TEST_F(cArchiverTest, OversizedRawSizePrefixIsCappedToTheDecodedBytes)
     const std::string raw(1000, 'z');
     for (std::uint32_t prefix : { 1000u, 1001u, 0x00100000u, 0xFFFFFFFFu }) {
         SCOPED_TRACE(prefix);
-        cMemoryStream in = StreamOf(ZlibBlock(raw, prefix));
+        cMemoryStream in = WrittenStreamOf(ZlibBlock(raw, prefix));
         cMemoryStream out;
         EXPECT_TRUE(Archiver()->Decompress(in, out, "Zlib"));
         EXPECT_EQ(Bytes(out), raw);
@@ -142,7 +137,7 @@ TEST_F(cArchiverTest, OversizedRawSizePrefixIsCappedToTheDecodedBytes)
 TEST_F(cArchiverTest, StoredDecodingCopiesByteForByte)
 {
     const std::string raw("\0\1\2stored\xff", 10);
-    cMemoryStream in = StreamOf(raw);
+    cMemoryStream in = WrittenStreamOf(raw);
     cMemoryStream out;
     EXPECT_TRUE(Archiver()->Decompress(in, out, ""));
     EXPECT_EQ(Bytes(out), raw);
