@@ -1,7 +1,7 @@
 #include "platform/InputDevice.h"
 
 #include "platform/InputSystem.h"
-#include "platform/SdlWindow.h"
+#include "platform/sdl/SdlWindow.h"
 #include "platform/Window.h"
 
 #include <SDL.h>

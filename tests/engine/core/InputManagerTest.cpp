@@ -1,7 +1,7 @@
 #include "engine/core/InputManager.h"
 
 #include "engine/core/cApplication.h"
-#include "platform/SdlWindow.h"
+#include "platform/sdl/SdlWindow.h"
 #include "platform/Window.h"
 
 #include <SDL.h>

@@ -1,6 +1,6 @@
 #include "engine/core/cApplication.h"
 
-#include "platform/SdlWindow.h"
+#include "platform/sdl/SdlWindow.h"
 #include "tests/support/FakeTimeSource.h"
 
 #include <SDL.h>

@@ -5,7 +5,7 @@
 #include "tests/engine/render/RenderTestSupport.h"
 
 #include "platform/DDrawTesting.h"
-#include "platform/SdlWindow.h"
+#include "platform/sdl/SdlWindow.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

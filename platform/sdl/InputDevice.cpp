@@ -2,7 +2,7 @@
 
 #include "platform/AutoResetEvent.h"
 #include "platform/InputSystem.h"
-#include "platform/SdlWindow.h"
+#include "platform/sdl/SdlWindow.h"
 
 #include <SDL.h>
 

@@ -1,8 +1,8 @@
 #include "platform/InputSystem.h"
 
-#include "platform/JoystickDevice.h"
-#include "platform/KeyboardDevice.h"
-#include "platform/MouseDevice.h"
+#include "platform/sdl/JoystickDevice.h"
+#include "platform/sdl/KeyboardDevice.h"
+#include "platform/sdl/MouseDevice.h"
 
 #include <SDL.h>
 

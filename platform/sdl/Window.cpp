@@ -6,8 +6,8 @@
 #include "platform/Window.h"
 
 #include "platform/KeyCodes.h"
-#include "platform/SdlWindow.h"
-#include "platform/WindowIcon.h"
+#include "platform/sdl/SdlWindow.h"
+#include "platform/sdl/WindowIcon.h"
 
 #include <SDL.h>
 

@@ -1,4 +1,4 @@
-#include "platform/JoystickDevice.h"
+#include "platform/sdl/JoystickDevice.h"
 
 #include <SDL.h>
 

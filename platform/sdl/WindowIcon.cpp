@@ -1,4 +1,4 @@
-#include "platform/WindowIcon.h"
+#include "platform/sdl/WindowIcon.h"
 
 #include <SDL.h>
 

@@ -8,9 +8,9 @@
 // the focus back; a windowed display whose desktop mode changed answers DDERR_WRONGMODE for
 // good, as only a new display object can work in the new mode.
 
-#include "platform/DDrawShared.h"
+#include "platform/gl/SurfaceImpl.h"
 
-#include "platform/SdlWindow.h"
+#include "platform/sdl/SdlWindow.h"
 #include "platform/Window.h"
 
 #include <algorithm>

@@ -9,7 +9,7 @@
 // stage is a GL_COMBINE texture unit with a sampler object for its filters and addressing;
 // a texture transform with two coordinates keeps its offsets in row 2, GL wants them in row 3.
 
-#include "platform/DDrawShared.h"
+#include "platform/gl/SurfaceImpl.h"
 
 #include <algorithm>
 #include <array>

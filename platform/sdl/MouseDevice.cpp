@@ -1,4 +1,4 @@
-#include "platform/MouseDevice.h"
+#include "platform/sdl/MouseDevice.h"
 
 #include <SDL.h>
 

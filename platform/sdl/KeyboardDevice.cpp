@@ -1,4 +1,4 @@
-#include "platform/KeyboardDevice.h"
+#include "platform/sdl/KeyboardDevice.h"
 
 #include "platform/ScanCodes.h"
 

@@ -1,6 +1,6 @@
 #include "platform/CursorPosition.h"
 
-#include "platform/SdlWindow.h"
+#include "platform/sdl/SdlWindow.h"
 
 #include <SDL.h>
 
