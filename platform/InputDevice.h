@@ -19,11 +19,10 @@
 #include <cstddef>
 #include <cstdint>
 
-union SDL_Event;
-
 namespace platform {
 
 struct Window;
+struct OsEvent;
 class AutoResetEvent;
 class InputSystem;
 
@@ -114,7 +113,7 @@ protected:
     virtual ~InputDevice();
 
     // Every event the pump sees, after the device's focus has been brought up to date.
-    virtual void OnEvent(const SDL_Event& e) = 0;
+    virtual void OnEvent(const OsEvent& event) = 0;
     // Fills `data` (of the format's size) while the device is acquired.
     virtual void ReadState(void* data) = 0;
     virtual void OnAcquire() {}
@@ -128,8 +127,8 @@ protected:
     void SignalChange();
 
 private:
-    static void OnRawEvent(const void* osEvent, void* user);
-    void TrackFocus(const SDL_Event& e);
+    static void OnRawEvent(const OsEvent& event, void* user);
+    void TrackFocus(const OsEvent& event);
 
     InputSystem* m_owner { nullptr };
     std::uint32_t m_references { 1 };

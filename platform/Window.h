@@ -76,8 +76,9 @@ void PostQuitAppMessage(int exitCode);
 std::intptr_t DefaultWindowProc(Window* window, std::uint32_t message, std::uintptr_t wparam, std::intptr_t lparam);
 
 // Listeners see every raw OS event before it becomes a message (the input devices keep their
-// state from these). The pointer is the layer's own event record.
-using RawEventListener = void (*)(const void* osEvent, void* user);
+// state from these).
+struct OsEvent;
+using RawEventListener = void (*)(const OsEvent& event, void* user);
 void AddRawEventListener(RawEventListener listener, void* user);
 void RemoveRawEventListener(RawEventListener listener, void* user);
 

@@ -1,13 +1,12 @@
 #pragma once
 
-// Internal to the display layer (DDraw7.cpp, D3DDevice7.cpp): the GL context, the state
-// behind a display object and behind a surface. Nothing outside platform/ includes this.
+// The state behind a surface, for the display layer's own files.
 
-#include "platform/D3D7.h"
 #include "platform/DDraw7.h"
-#include "platform/DDrawTesting.h"
+#include "platform/gl/DirectDrawDisplay.h"
+#include "platform/gl/GlContext.h"
+#include "platform/gl/GlTexture.h"
 
-#include <SDL.h>
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -17,28 +16,6 @@
 #include <vector>
 
 namespace platform {
-
-// One GL context per display object. Surfaces and devices share it; once the display object
-// is gone `alive` is false and they no longer touch GL (their names died with the context).
-struct GlContext {
-    SDL_Window* window { nullptr };
-    SDL_GLContext context { nullptr };
-    bool alive { true };
-    int swapInterval { -1 };
-    void SetSwapInterval(int interval);
-};
-
-// Storage of one texture: every mip level of a chain is a surface over the same GL texture.
-struct GlTexture {
-    std::shared_ptr<GlContext> context;
-    GLuint name { 0 };
-    GLenum internalFormat { GL_RGBA8 };
-    std::uint32_t width { 0 };
-    std::uint32_t height { 0 };
-    std::uint32_t levels { 1 };
-    bool Ensure();
-    ~GlTexture();
-};
 
 enum class SurfaceKind {
     Primary,      // the window
@@ -80,33 +57,18 @@ struct IDirectDrawSurface7::Impl {
     std::uint32_t BytesPerPixel() const { return desc.ddpfPixelFormat.dwRGBBitCount == 16 ? 2 : 4; }
 };
 
-class DirectDrawDisplay {
-public:
-    Window* window { nullptr };
-    std::shared_ptr<GlContext> context;
-    bool exclusive { false };
-    bool exclusiveLost { false };
-    bool wrongMode { false };
-    bool modeSet { false };
-    DDSURFACEDESC2 mode;   // the display mode set while exclusive
-    DEVMODE desktopAtStart; // the desktop when the cooperative level was set
-    bool listening { false };
-    bool verticalBlankRequested { false };
-    IDirectDrawSurface7* primary { nullptr };
-    std::vector<IDirectDrawSurface7*> surfaces; // every live surface made here
-
-    void LoseSurfaces();
+struct SurfaceFactory {
+    static IDirectDrawSurface7* Make(DirectDrawDisplay* display, SurfaceKind kind, const DDSURFACEDESC2& desc)
+    {
+        auto* s = new IDirectDrawSurface7();
+        IDirectDrawSurface7::Impl& i = *s->m_impl;
+        i.display = display;
+        i.context = display->context;
+        i.kind = kind;
+        i.desc = desc;
+        display->surfaces.push_back(s);
+        return s;
+    }
 };
-
-// Injected result for this call, or DD_OK to go on.
-HRESULT TakeInjectedResult(DDrawCall call);
-DDrawTrace& MutableTrace();
-const TestDisplay* FindTestDisplay();
-
-// The pixel format of a surface of the given depth on this display.
-DDPIXELFORMAT DisplayPixelFormat(std::uint32_t bpp);
-bool UploadTextureLevel(IDirectDrawSurface7::Impl& level, const void* pixels, std::int32_t pitch);
-// Uploads pending memory of a texture level before it is drawn with.
-void FlushTextureMemory(IDirectDrawSurface7::Impl& level);
 
 } // namespace platform

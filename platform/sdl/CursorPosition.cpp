@@ -2,6 +2,8 @@
 
 #include "platform/sdl/SdlWindow.h"
 
+#include "platform/sdl/OsEvent.h"
+
 #include <SDL.h>
 
 namespace platform {
@@ -18,9 +20,9 @@ struct LastPosition {
 
 LastPosition g_last;
 
-void OnRawEvent(const void* osEvent, void*)
+void OnRawEvent(const OsEvent& event, void*)
 {
-    const auto& e = *static_cast<const SDL_Event*>(osEvent);
+    const SDL_Event& e = event.sdl;
     switch (e.type) {
     case SDL_MOUSEMOTION:
         g_last = LastPosition { e.motion.windowID, e.motion.x, e.motion.y };

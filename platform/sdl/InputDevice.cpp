@@ -4,6 +4,8 @@
 #include "platform/InputSystem.h"
 #include "platform/sdl/SdlWindow.h"
 
+#include "platform/sdl/OsEvent.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -178,8 +180,9 @@ void InputDevice::SignalChange()
         m_event->Set();
 }
 
-void InputDevice::TrackFocus(const SDL_Event& e)
+void InputDevice::TrackFocus(const OsEvent& event)
 {
+    const SDL_Event& e = event.sdl;
     if (e.type != SDL_WINDOWEVENT || m_window_id == 0)
         return;
     bool inFront = m_foreground;
@@ -199,13 +202,12 @@ void InputDevice::TrackFocus(const SDL_Event& e)
     }
 }
 
-void InputDevice::OnRawEvent(const void* osEvent, void*)
+void InputDevice::OnRawEvent(const OsEvent& event, void*)
 {
-    const auto& e = *static_cast<const SDL_Event*>(osEvent);
     auto& devices = LiveDevices();
     for (std::size_t i = 0; i < devices.size(); ++i) {
-        devices[i]->TrackFocus(e);
-        devices[i]->OnEvent(e);
+        devices[i]->TrackFocus(event);
+        devices[i]->OnEvent(event);
     }
 }
 

@@ -38,7 +38,7 @@ private:
     // lX to lRz and the two sliders, in the order of JoystickState.
     static constexpr std::size_t kAxes = 8;
 
-    void OnEvent(const SDL_Event&) override {}
+    void OnEvent(const OsEvent&) override {}
     void ReadState(void* data) override;
     bool IsAttached() const override;
     Axis* FindAxis(std::uint32_t axisOffset);

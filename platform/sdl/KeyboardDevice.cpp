@@ -2,6 +2,8 @@
 
 #include "platform/ScanCodes.h"
 
+#include "platform/sdl/OsEvent.h"
+
 #include <SDL.h>
 
 #include <cstring>
@@ -14,8 +16,9 @@ InputResult KeyboardDevice::GetCapabilities(DeviceCaps& caps) const
     return DI_OK;
 }
 
-void KeyboardDevice::OnEvent(const SDL_Event& e)
+void KeyboardDevice::OnEvent(const OsEvent& event)
 {
+    const SDL_Event& e = event.sdl;
     if (e.type != SDL_KEYDOWN && e.type != SDL_KEYUP)
         return;
     const std::uint8_t code = ScanCodeFromScancode(e.key.keysym.scancode);

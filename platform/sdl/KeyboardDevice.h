@@ -18,7 +18,7 @@ public:
 private:
     ~KeyboardDevice() override = default;
 
-    void OnEvent(const SDL_Event& e) override;
+    void OnEvent(const OsEvent& event) override;
     void ReadState(void* data) override;
     void OnFocusLost() override { m_keys.fill(0); }
 

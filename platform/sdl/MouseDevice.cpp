@@ -1,5 +1,7 @@
 #include "platform/sdl/MouseDevice.h"
 
+#include "platform/sdl/OsEvent.h"
+
 #include <SDL.h>
 
 namespace platform {
@@ -28,8 +30,9 @@ InputResult MouseDevice::GetCapabilities(DeviceCaps& caps) const
     return DI_OK;
 }
 
-void MouseDevice::OnEvent(const SDL_Event& e)
+void MouseDevice::OnEvent(const OsEvent& event)
 {
+    const SDL_Event& e = event.sdl;
     switch (e.type) {
     case SDL_MOUSEMOTION:
         if (!IsAcquired())

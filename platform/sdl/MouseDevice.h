@@ -17,7 +17,7 @@ public:
 private:
     ~MouseDevice() override = default;
 
-    void OnEvent(const SDL_Event& e) override;
+    void OnEvent(const OsEvent& event) override;
     void ReadState(void* data) override;
     void OnAcquire() override;
     void OnFocusLost() override;

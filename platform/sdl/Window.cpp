@@ -6,6 +6,7 @@
 #include "platform/Window.h"
 
 #include "platform/KeyCodes.h"
+#include "platform/sdl/OsEvent.h"
 #include "platform/sdl/SdlWindow.h"
 #include "platform/sdl/WindowIcon.h"
 
@@ -120,8 +121,9 @@ void PostText(Window* w, const char* utf8)
 
 void Translate(const SDL_Event& e)
 {
+    const OsEvent event { e };
     for (const Listener& l : std::vector<Listener>(S().listeners))
-        l.fn(&e, l.user);
+        l.fn(event, l.user);
 
     switch (e.type) {
     case SDL_QUIT:

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/DDraw7.h"
+#include "platform/DDrawTesting.h"
+#include "platform/gl/GlContext.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace platform {
+
+// The layer's state behind one display object.
+class DirectDrawDisplay {
+public:
+    Window* window { nullptr };
+    std::shared_ptr<GlContext> context;
+    bool exclusive { false };
+    bool exclusiveLost { false };
+    bool wrongMode { false };
+    bool modeSet { false };
+    DDSURFACEDESC2 mode;   // the display mode set while exclusive
+    DEVMODE desktopAtStart; // the desktop when the cooperative level was set
+    bool listening { false };
+    bool verticalBlankRequested { false };
+    IDirectDrawSurface7* primary { nullptr };
+    std::vector<IDirectDrawSurface7*> surfaces; // every live surface made here
+
+    void LoseSurfaces();
+};
+
+// SDL's video subsystem, started on first use.
+bool EnsureVideo();
+// The modes the display offers (a test display's when one is set).
+std::vector<TestDisplayMode> DisplayModes();
+DDSURFACEDESC2 ModeDesc(std::uint32_t width, std::uint32_t height, std::uint32_t bpp, std::uint32_t refresh);
+// The pixel format of a surface of the given depth on this display.
+DDPIXELFORMAT DisplayPixelFormat(std::uint32_t bpp);
+
+// Injected result for this call, or DD_OK to go on.
+HRESULT TakeInjectedResult(DDrawCall call);
+DDrawTrace& MutableTrace();
+const TestDisplay* FindTestDisplay();
+
+} // namespace platform

@@ -1,0 +1,66 @@
+#include "platform/gl/GlTexture.h"
+
+#include "platform/gl/SurfaceImpl.h"
+
+#include <cstring>
+
+namespace platform {
+
+bool GlTexture::Ensure()
+{
+    if (name != 0)
+        return true;
+    if (!context || !context->alive)
+        return false;
+    // Made on first use, so that a system-memory surface that only feeds blits never has one.
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glTexStorage2D(GL_TEXTURE_2D, static_cast<GLsizei>(levels), internalFormat, static_cast<GLsizei>(width), static_cast<GLsizei>(height));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels - 1));
+    return true;
+}
+
+GlTexture::~GlTexture()
+{
+    if (context && context->alive && name != 0)
+        glDeleteTextures(1, &name);
+}
+
+// ---- texture uploads ----------------------------------------------------------------------
+
+bool UploadTextureLevel(IDirectDrawSurface7::Impl& level, const void* pixels, std::int32_t pitch)
+{
+    if (!level.texture || !level.texture->Ensure())
+        return false;
+    const DDPIXELFORMAT& pf = level.desc.ddpfPixelFormat;
+    GLenum format = GL_BGRA;
+    GLenum type = GL_UNSIGNED_INT_8_8_8_8_REV;
+    if (pf.dwRGBBitCount == 16) {
+        if (pf.dwGBitMask == 0x07E0) {
+            format = GL_RGB;
+            type = GL_UNSIGNED_SHORT_5_6_5;
+        } else if (pf.dwRGBAlphaBitMask == 0xF000) {
+            type = GL_UNSIGNED_SHORT_4_4_4_4_REV;
+        } else {
+            type = GL_UNSIGNED_SHORT_1_5_5_5_REV;
+        }
+    }
+    glBindTexture(GL_TEXTURE_2D, level.texture->name);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, pitch / static_cast<std::int32_t>(level.BytesPerPixel()));
+    glTexSubImage2D(GL_TEXTURE_2D, static_cast<GLint>(level.level), 0, 0, static_cast<GLsizei>(level.desc.dwWidth),
+        static_cast<GLsizei>(level.desc.dwHeight), format, type, pixels);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    return true;
+}
+
+void FlushTextureMemory(IDirectDrawSurface7::Impl& top)
+{
+    for (IDirectDrawSurface7::Impl* level = &top; level; level = level->nextLevel ? level->nextLevel->GetImpl() : nullptr) {
+        if (level->dirty && !level->memory.empty()) {
+            UploadTextureLevel(*level, level->memory.data(), static_cast<std::int32_t>(level->desc.dwWidth * level->BytesPerPixel()));
+            level->dirty = false;
+        }
+    }
+}
+
+} // namespace platform

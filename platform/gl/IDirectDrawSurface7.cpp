@@ -1,0 +1,233 @@
+// A surface of the display object: the window, a framebuffer object, a depth renderbuffer, a
+// level of a GL texture or plain memory.
+
+#include "platform/gl/SurfaceImpl.h"
+#include "platform/sdl/SdlWindow.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace platform {
+
+namespace {
+
+bool SameFormat(const DDPIXELFORMAT& a, const DDPIXELFORMAT& b)
+{
+    return a.dwRGBBitCount == b.dwRGBBitCount && a.dwRBitMask == b.dwRBitMask && a.dwGBitMask == b.dwGBitMask
+        && a.dwBBitMask == b.dwBBitMask && a.dwRGBAlphaBitMask == b.dwRGBAlphaBitMask;
+}
+
+// Copies a render target onto the window's framebuffer at `dest` (window pixels, origin
+// top-left) and shows it.
+HRESULT PresentToWindow(IDirectDrawSurface7::Impl& source, const RECT& dest, int swapInterval)
+{
+    GlContext& context = *source.context;
+    int drawableW = 0, drawableH = 0;
+    SDL_GL_GetDrawableSize(context.window, &drawableW, &drawableH);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, source.framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glBlitFramebuffer(0, 0, static_cast<GLint>(source.desc.dwWidth), static_cast<GLint>(source.desc.dwHeight), dest.left,
+        drawableH - dest.bottom, dest.right, drawableH - dest.top, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, source.framebuffer);
+    context.SetSwapInterval(swapInterval);
+    SDL_GL_SwapWindow(context.window);
+    return DD_OK;
+}
+
+} // namespace
+
+IDirectDrawSurface7::IDirectDrawSurface7()
+    : m_impl(new Impl)
+{
+}
+
+IDirectDrawSurface7::~IDirectDrawSurface7()
+{
+    Impl& i = *m_impl;
+    if (i.display) {
+        std::erase(i.display->surfaces, this);
+        if (i.display->primary == this)
+            i.display->primary = nullptr;
+    }
+    if (i.backBuffer)
+        i.backBuffer->Release();
+    if (i.zBuffer)
+        i.zBuffer->Release();
+    if (i.nextLevel)
+        i.nextLevel->Release();
+    if (i.clipper)
+        i.clipper->Release();
+    if (i.context && i.context->alive) {
+        if (i.framebuffer)
+            glDeleteFramebuffers(1, &i.framebuffer);
+        if (i.colorBuffer)
+            glDeleteRenderbuffers(1, &i.colorBuffer);
+        if (i.depthBuffer)
+            glDeleteRenderbuffers(1, &i.depthBuffer);
+    }
+    delete m_impl;
+}
+
+HRESULT IDirectDrawSurface7::GetAttachedSurface(const DDSCAPS2* caps, IDirectDrawSurface7** out)
+{
+    *out = nullptr;
+    IDirectDrawSurface7* found = nullptr;
+    if ((caps->dwCaps & DDSCAPS_BACKBUFFER) && m_impl->backBuffer)
+        found = m_impl->backBuffer;
+    else if ((caps->dwCaps & DDSCAPS_MIPMAP) && m_impl->nextLevel)
+        found = m_impl->nextLevel;
+    else if ((caps->dwCaps & DDSCAPS_ZBUFFER) && m_impl->zBuffer)
+        found = m_impl->zBuffer;
+    if (!found)
+        return DDERR_NOTFOUND;
+    found->AddRef();
+    *out = found;
+    return DD_OK;
+}
+
+HRESULT IDirectDrawSurface7::AddAttachedSurface(IDirectDrawSurface7* surface)
+{
+    if (HRESULT injected = TakeInjectedResult(DDrawCall::AddAttachedSurface))
+        return injected;
+    Impl& i = *m_impl;
+    if (!surface || surface->m_impl->kind != SurfaceKind::ZBuffer || i.kind != SurfaceKind::RenderTarget)
+        return DDERR_CANNOTATTACHSURFACE;
+    if (i.zBuffer)
+        return DDERR_SURFACEALREADYATTACHED;
+    const Impl& z = *surface->m_impl;
+    if (z.desc.dwWidth != i.desc.dwWidth || z.desc.dwHeight != i.desc.dwHeight)
+        return DDERR_CANNOTATTACHSURFACE;
+    if (!i.context || !i.context->alive)
+        return DDERR_SURFACELOST;
+    surface->AddRef();
+    i.zBuffer = surface;
+    glBindFramebuffer(GL_FRAMEBUFFER, i.framebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, z.depthBuffer);
+    if (z.hasStencil)
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, z.depthBuffer);
+    MutableTrace().zBufferAttached = true;
+    return DD_OK;
+}
+
+HRESULT IDirectDrawSurface7::GetSurfaceDesc(DDSURFACEDESC2* out)
+{
+    *out = m_impl->desc;
+    out->lpSurface = nullptr;
+    out->lPitch = static_cast<std::int32_t>(m_impl->desc.dwWidth * m_impl->BytesPerPixel());
+    return DD_OK;
+}
+
+HRESULT IDirectDrawSurface7::Flip(IDirectDrawSurface7*, std::uint32_t flags)
+{
+    if (HRESULT injected = TakeInjectedResult(DDrawCall::Flip))
+        return injected;
+    Impl& i = *m_impl;
+    if (i.kind != SurfaceKind::Primary || !i.backBuffer)
+        return DDERR_NOTFLIPPABLE;
+    if (i.lost || !i.display || i.backBuffer->m_impl->lost)
+        return DDERR_SURFACELOST;
+    DDrawTrace& trace = MutableTrace();
+    trace.flipFlags = flags;
+    ++trace.flips;
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(i.context->window, &w, &h);
+    // The display mode is not switched for real: the back buffer is scaled over the window.
+    return PresentToWindow(*i.backBuffer->m_impl, RECT { 0, 0, w, h }, (flags & DDFLIP_NOVSYNC) ? 0 : 1);
+}
+
+HRESULT IDirectDrawSurface7::Blt(const RECT* destRect, IDirectDrawSurface7* source, const RECT*, std::uint32_t, void*)
+{
+    if (HRESULT injected = TakeInjectedResult(DDrawCall::Blt))
+        return injected;
+    Impl& i = *m_impl;
+    if (!source)
+        return DDERR_INVALIDPARAMS;
+    Impl& s = *source->m_impl;
+    if (i.lost || s.lost || !i.display)
+        return DDERR_SURFACELOST;
+    if (i.kind == SurfaceKind::Primary && s.kind == SurfaceKind::RenderTarget) {
+        RECT dest { 0, 0, static_cast<std::int32_t>(s.desc.dwWidth), static_cast<std::int32_t>(s.desc.dwHeight) };
+        Window* window = i.clipper ? i.clipper->GetWindow() : i.display->window;
+        if (destRect) {
+            POINT origin;
+            ClientToScreen(window, &origin);
+            dest = RECT { destRect->left - origin.x, destRect->top - origin.y, destRect->right - origin.x, destRect->bottom - origin.y };
+        }
+        ++MutableTrace().presentBlts;
+        const int interval = i.display->verticalBlankRequested ? 1 : 0;
+        i.display->verticalBlankRequested = false;
+        return PresentToWindow(s, dest, interval);
+    }
+    if (i.kind == SurfaceKind::Texture && (s.kind == SurfaceKind::SystemMemory || s.kind == SurfaceKind::Texture)) {
+        if (s.desc.dwWidth != i.desc.dwWidth || s.desc.dwHeight != i.desc.dwHeight || !SameFormat(s.desc.ddpfPixelFormat, i.desc.ddpfPixelFormat))
+            return DDERR_UNSUPPORTED;
+        if (s.memory.empty())
+            return DD_OK; // never written: nothing to copy
+        return UploadTextureLevel(i, s.memory.data(), static_cast<std::int32_t>(s.desc.dwWidth * s.BytesPerPixel())) ? DD_OK : DDERR_GENERIC;
+    }
+    return DDERR_UNSUPPORTED;
+}
+
+HRESULT IDirectDrawSurface7::Lock(const RECT* rect, DDSURFACEDESC2* desc, std::uint32_t, void*)
+{
+    if (HRESULT injected = TakeInjectedResult(DDrawCall::Lock))
+        return injected;
+    Impl& i = *m_impl;
+    if (i.kind != SurfaceKind::Texture && i.kind != SurfaceKind::SystemMemory)
+        return DDERR_CANTLOCKSURFACE;
+    if (rect)
+        return DDERR_UNSUPPORTED;
+    if (i.locked)
+        return DDERR_SURFACEBUSY;
+    const std::size_t pitch = i.desc.dwWidth * i.BytesPerPixel();
+    if (i.memory.empty())
+        i.memory.assign(pitch * i.desc.dwHeight, 0);
+    i.locked = true;
+    *desc = i.desc;
+    desc->lpSurface = i.memory.data();
+    desc->lPitch = static_cast<std::int32_t>(pitch);
+    return DD_OK;
+}
+
+HRESULT IDirectDrawSurface7::Unlock(const RECT*)
+{
+    if (HRESULT injected = TakeInjectedResult(DDrawCall::Unlock))
+        return injected;
+    if (!m_impl->locked)
+        return DDERR_NOTLOCKED;
+    m_impl->locked = false;
+    m_impl->dirty = true;
+    return DD_OK;
+}
+
+HRESULT IDirectDrawSurface7::SetClipper(IDirectDrawClipper* clipper)
+{
+    if (clipper)
+        clipper->AddRef();
+    if (m_impl->clipper)
+        m_impl->clipper->Release();
+    m_impl->clipper = clipper;
+    return DD_OK;
+}
+
+HRESULT IDirectDrawSurface7::IsLost()
+{
+    return m_impl->lost ? DDERR_SURFACELOST : DD_OK;
+}
+
+HRESULT IDirectDrawSurface7::Restore()
+{
+    if (!m_impl->display)
+        return DDERR_SURFACELOST;
+    if (m_impl->display->wrongMode)
+        return DDERR_WRONGMODE;
+    if (m_impl->display->exclusive && m_impl->display->exclusiveLost)
+        return DDERR_NOEXCLUSIVEMODE;
+    m_impl->lost = false;
+    return DD_OK;
+}
+
+} // namespace platform
