@@ -1,5 +1,6 @@
 #include "engine/render/Texture2D_D3D7.h"
 
+#include "engine/core/MathUtils.h"
 #include "engine/core/cLog.h"
 #include "engine/render/D3DErrors.h"
 #include "engine/render/Image.h"
@@ -79,17 +80,6 @@ bool IsHardwareDevice()
 bool IsPowerOfTwo(std::uint32_t value)
 {
     return (value & (value - 1)) == 0;
-}
-
-std::uint32_t NearestPowerOfTwo(std::uint32_t value)
-{
-    if (value == 0 || IsPowerOfTwo(value)) {
-        return value;
-    }
-    const std::uint64_t lower = std::uint64_t(1) << (31 - std::countl_zero(value));
-    const std::uint64_t upper = lower * 2;
-    const std::uint64_t nearest = value - lower < upper - value ? lower : upper;
-    return static_cast<std::uint32_t>(std::min<std::uint64_t>(nearest, 0x80000000u));
 }
 
 std::uint32_t MipLevelCount(std::uint32_t width, std::uint32_t height)

@@ -55,7 +55,5 @@ private:
 
 // 0, 1, 2, 4, ... 65536.
 bool IsPowerOfTwo(std::uint32_t value);
-// The power of two nearest to the value, ties going up; 0 stays 0.
-std::uint32_t NearestPowerOfTwo(std::uint32_t value);
 // Levels of a full mip chain for a surface: the binary digits of the larger side.
 std::uint32_t MipLevelCount(std::uint32_t width, std::uint32_t height);

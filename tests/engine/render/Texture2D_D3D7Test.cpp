@@ -1,5 +1,6 @@
 #include "engine/render/Texture2D_D3D7.h"
 
+#include "engine/core/MathUtils.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Texture.h"
