@@ -6,7 +6,7 @@ JOBS       ?= $(shell nproc)
 CMAKE_FLAGS ?=
 WERROR     ?= $(if $(CI),ON,OFF)
 
-.PHONY: all deps build run test test-plain test-asan test-tsan test-fuzz clean
+.PHONY: all deps build run test test-plain test-asan test-tsan test-fuzz check-layers format clean
 
 all: build
 
@@ -49,7 +49,11 @@ FUZZ_SECONDS ?= 20
 test-fuzz: deps
 	scripts/fuzz.sh --seconds $(FUZZ_SECONDS) all
 
-test: test-plain test-asan test-tsan test-fuzz
+# The layering rules first: a breach fails before anything is built.
+check-layers:
+	@scripts/check-layers.sh
+
+test: check-layers test-plain test-asan test-tsan test-fuzz
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) build-fuzz
