@@ -37,7 +37,7 @@ bool cApplication::Create(const WindowCreateInfo& info, const char* className, c
 
     m_key_flag = false;
     if (!platform::RegisterWindowClass(className, &cApplication::StaticWindowProc)) {
-        LOG_ERROR("Class registering failed. HR: %x (%s)", 0u, platform::LastErrorText());
+        LOG_ERROR("Class registering failed (%s)", platform::LastErrorText());
         return false;
     }
 
@@ -46,7 +46,7 @@ bool cApplication::Create(const WindowCreateInfo& info, const char* className, c
     const platform::WindowStyle style = m_parent ? platform::WindowStyle::Child : platform::WindowStyle::Popup;
     m_window = platform::CreateAppWindow(className, title, style, m_parent);
     if (!m_window) {
-        LOG_ERROR("Creation window failed. HR: %x (%s)", 0u, platform::LastErrorText());
+        LOG_ERROR("Creation window failed (%s)", platform::LastErrorText());
         return false;
     }
     if (platform::IsHeadlessDisplay())

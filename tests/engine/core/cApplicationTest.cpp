@@ -4,6 +4,7 @@
 #include "tests/support/FakeTimeSource.h"
 
 #include <SDL.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -264,6 +265,24 @@ TEST(cApplicationDeathTest, TerminationDuringStartUpEndsThroughTheLoop)
             std::_Exit(created && frames == 0 ? 0 : 2);
         },
         testing::ExitedWithCode(0), "");
+}
+
+// The window layer has no error number, so the entry gives its reason and no number that
+// would always read 0.
+TEST(cApplicationDeathTest, FailedClassRegistrationLogsTheReasonAndNoNumber)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+            cApplication* app = cApplication::CreateInstance();
+            const char* name = "AppTest FailedClassRegistration";
+            const bool created = app->Create(WindowCreateInfo {}, name, name);
+            std::_Exit(created ? 2 : 0);
+        },
+        testing::ExitedWithCode(0),
+        testing::AllOf(testing::HasSubstr("Class registering failed"), testing::HasSubstr("no-such-driver"),
+            testing::Not(testing::HasSubstr("HR:"))));
 }
 
 } // namespace
