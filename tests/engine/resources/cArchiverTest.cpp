@@ -2,7 +2,7 @@
 
 #include "engine/core/cMemoryStream.h"
 #include "engine/resources/cZlibArchiver.h"
-#include "tests/engine/resources/ResourceTestTypes.h"
+#include "tests/support/ResourceTestTypes.h"
 
 #include "tests/support/StreamBytes.h"
 
