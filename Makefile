@@ -53,6 +53,10 @@ test-fuzz: deps
 check-layers:
 	@scripts/check-layers.sh
 
+# Applies .clang-format to every C++ source git knows; nothing else runs it.
+format: deps
+	git ls-files -- app bench engine game platform tests tools | grep -E '\.(cpp|h)$$' | xargs clang-format -i
+
 test: check-layers test-plain test-asan test-tsan test-fuzz
 
 clean:
