@@ -46,6 +46,7 @@ public:
 
     void AddModel(RenderObject* model);
     void RemoveModel(RenderObject* model);
+    const std::vector<RenderObject*>& GetExtraModels() const { return m_extra_models; }
 
     void Update();
     void Render();

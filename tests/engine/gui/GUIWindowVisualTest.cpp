@@ -5,8 +5,11 @@
 
 #include "engine/gui/GUISystem.h"
 #include "engine/gui/GUIWindow.h"
+#include "engine/gui/GUIWindowParticle.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderObject.h"
 #include "engine/render/cModelResource.h"
+#include "engine/render/cParticleResource.h"
 #include "engine/render/cShaderResource.h"
 #include "tests/engine/gui/GuiDisplayFixture.h"
 
@@ -194,6 +197,42 @@ TEST_F(GUIWindowVisualTest, QuadThenRegistryModelThenQuadAgain)
     // The registry model was never the visual's to delete.
     window->SetProperty("model", "test\\morph");
     EXPECT_EQ(visual.GetModel(), &model);
+}
+
+TEST_F(GUIWindowVisualTest, ParticlesFollowTheWindowsModelAndStayWithoutOne)
+{
+    LoadUnderUser(R"(<layout><window name="screen">
+        <window name="plain"/>
+        <window name="button" shader="models\skin" matrix="64 0 0 0 32 0 0 0 1 100 200 0"/>
+    </window></layout>)");
+    cResourcePtr<cParticleResource> sparks("particles\\sparks");
+    ASSERT_TRUE(sparks);
+    GUIWindow* plain = Find("plain");
+    GUIWindow* button = Find("button");
+    {
+        GUIWindowParticle effect(plain, sparks, 2.5f);
+        ASSERT_NE(effect.GetSystem(), nullptr);
+        EXPECT_FLOAT_EQ(effect.GetSystem()->m_desc.duration, 2.5f);
+        EXPECT_EQ(plain->GetVisual().GetExtraModels().size(), 1u);
+        effect.SetPosition({ 10, 20, 0 });
+        EXPECT_TRUE(effect.GetSystem()->m_emitting);
+        effect.Update();
+        EXPECT_FLOAT_EQ(effect.GetSystem()->m_position.x, 10.0f);
+        EXPECT_FLOAT_EQ(effect.GetSystem()->m_position.y, 20.0f);
+    }
+    EXPECT_TRUE(plain->GetVisual().GetExtraModels().empty());
+
+    GUIWindowParticle effect(button, sparks, 0.0f);
+    Render(); // places the button's box
+    effect.Update();
+    EXPECT_FLOAT_EQ(effect.GetSystem()->m_position.x, 132.0f);
+    EXPECT_FLOAT_EQ(effect.GetSystem()->m_position.y, 216.0f);
+
+    // Without a loaded template nothing is made.
+    GUIWindowParticle nothing(plain, cResourcePtr<cParticleResource>(), 1.0f);
+    EXPECT_EQ(nothing.GetSystem(), nullptr);
+    nothing.Update();
+    EXPECT_TRUE(plain->GetVisual().GetExtraModels().empty());
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "engine/render/LightManager.h"
 #include "engine/render/TextureCache.h"
 #include "engine/render/cModelResource.h"
+#include "engine/render/cParticleResource.h"
 #include "engine/render/cShaderResource.h"
 #include "engine/render/cTextureResource.h"
 #include "engine/resources/cResourceManager.h"
@@ -58,12 +59,13 @@ void GuiDisplayFixture::OpenSampleData()
 {
     static int s_copies = 0;
     m_data = testsupport::MakeTempDir("gui_data" + std::to_string(++s_copies));
-    for (const char* folder : { "textures", "samples", "models" })
+    for (const char* folder : { "textures", "samples", "models", "particles" })
         std::filesystem::copy(std::string(ORV_DATA_DIR) + "/" + folder, m_data + "/" + folder, std::filesystem::copy_options::recursive);
     cResourceManager* resources = cResourceManager::Instance();
     RegisterTextureResourceType(resources);
     RegisterShaderResourceType(resources);
     RegisterModelResourceType(resources);
+    RegisterParticleResourceType(resources);
     resources->AddGroup(m_data);
 }
 

@@ -28,7 +28,7 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // The generated textures, shaders and models, as the build writes them.
+    // The generated textures, shaders, models and particle systems, as the build writes them.
     void OpenSampleData();
     // The GUI's update step (cursor, pick ray, input, animation), after every waiting event
     // has gone through the window layer and the input manager has read its frame.
