@@ -69,7 +69,11 @@ TEST_F(GUIWindowVisualTest, LayoutDrawsAShaderQuadAnAnimatedRegistryModelAndAFad
     </window></layout>)");
     ASSERT_NE(Find("quad"), nullptr);
 
+    // The pointer over the middle of the 128 x 96 window.
+    PushMotion(64, 47);
     Update();
+    EXPECT_FLOAT_EQ(Gui()->GetCursorPosition().x, 512.0f);
+    EXPECT_FLOAT_EQ(Gui()->GetCursorPosition().y, 384.0f);
     Render();
     ExpectRgb(PixelAt(128, 96), kSkin, "quad");
     ExpectRgb(PixelAt(400, 96), kBlack, "beside the quad");
