@@ -15,14 +15,13 @@ GUICursor::GUICursor(const std::string& name, GUIWindow* parent)
 GUICursor::~GUICursor()
 {
     // The window must not go on showing a cursor freed here.
-    if (cApplication::Exists()) {
-        cApplication* app = cApplication::Instance();
-        for (const auto& [name, cursor] : m_cursors)
-            if (cursor != nullptr && app->GetCursor() == cursor)
-                app->SetCursor(nullptr);
+    if (cApplication::Exists() && cApplication::Instance()->GetCursor() != nullptr) {
+        for (const auto& entry : m_cursors)
+            if (entry.second == cApplication::Instance()->GetCursor())
+                cApplication::Instance()->SetCursor(nullptr);
     }
-    for (const auto& [name, cursor] : m_cursors)
-        platform::DestroyCursorImage(cursor);
+    for (const auto& entry : m_cursors)
+        platform::DestroyCursorImage(entry.second);
     m_cursors.clear();
     m_current = nullptr;
 }

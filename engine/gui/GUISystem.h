@@ -45,7 +45,6 @@ public:
     static void RemoveModel(RenderObject* model);
     RenderObject* FindModel(const std::string& name) const;
 
-    bool IsInitialized() const { return m_initialized; }
     CameraHandle* GetCamera() const { return m_camera; }
     TextTable* GetTextTable() const { return m_text_table.get(); }
     FontTable* GetFontTable() const { return m_font_table.get(); }
