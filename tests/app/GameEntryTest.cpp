@@ -236,3 +236,24 @@ TEST_F(GameEntryTest, ValueChangedInTheConfigurationFileSurvivesTheNextRun)
 }
 
 } // namespace
+
+namespace {
+
+// The GUI runs every frame; terminated while it does, the program takes its windows, cursor and
+// camera down after the display without an error (and, in the sanitizer build, without a fault).
+TEST_F(GameEntryTest, TerminatedWithTheGuiRunningEndsCleanly)
+{
+    testsupport::ChildProcess game(kExecutable, {}, work, env);
+    ASSERT_TRUE(WaitUntilLocked(20000));
+    int code = -1;
+    EXPECT_FALSE(game.Wait(500, code)) << "the main loop should keep running";
+    game.Signal(SIGTERM);
+    ASSERT_TRUE(game.Wait(20000, code));
+    EXPECT_EQ(code, 1);
+    const std::string log = testsupport::ReadFile(UserFolder() + "/orvalesca2.html");
+    EXPECT_NE(log.find("orvalesca2 Log end: "), std::string::npos) << log;
+    EXPECT_EQ(log.find("Error"), std::string::npos) << log;
+    EXPECT_EQ(log.find("not found"), std::string::npos) << log;
+}
+
+} // namespace

@@ -1,0 +1,5 @@
+#include "engine/gui/FontTable.h"
+
+FontTable::FontTable() = default;
+
+FontTable::~FontTable() = default;

@@ -1,0 +1,5 @@
+#include "engine/gui/TextTable.h"
+
+TextTable::TextTable() = default;
+
+TextTable::~TextTable() = default;
