@@ -1,0 +1,32 @@
+#pragma once
+
+#include "engine/core/NoCopy.h"
+#include "engine/core/StringUtils.h"
+#include "engine/resources/cResourcePtr.h"
+
+#include <string>
+
+class GUITextResource;
+
+// The active language's texts, by id or by section and id. Holds one reference of its text
+// resource, so the texts stay loaded while the table lives. Main thread only.
+class TextTable : public NoCopy
+{
+public:
+    TextTable() = default;
+    ~TextTable();
+
+    // Lets go of the resource held so far and holds the handle's with a reference of its own.
+    void SetResource(cResourcePtr<GUITextResource>& handle);
+    // Ids in any letter case. An id with no text gives the empty string and is entered with it;
+    // without a resource every query is empty.
+    WString GetText(const std::string& id);
+    // The section name is taken exactly as given (sections are stored lower-case); the id in
+    // any letter case.
+    WString GetSectionText(const std::string& section, const std::string& id);
+
+    GUITextResource* GetResource() const { return m_resource; }
+
+private:
+    GUITextResource* m_resource { nullptr };
+};
