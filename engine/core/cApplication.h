@@ -48,6 +48,7 @@ public:
     bool Quit();
     bool SetWindowMode(int x, int y, int width, int height, bool fullScreen);
     platform::Cursor* SetCursor(platform::Cursor* cursor);
+    platform::Cursor* GetCursor() const { return m_cursor; }
     void SetCloseHandler(const cSharedPtr<cDelegate<bool>>& handler);
     void AddActivateHandler(const cSharedPtr<cDelegate<bool>>& handler);
     // Takes every listed delegate equal to this one off the list; a listener that goes before

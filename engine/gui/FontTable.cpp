@@ -3,6 +3,7 @@
 #include "engine/core/cLog.h"
 #include "engine/gui/GUIFont.h"
 
+FontTable::FontTable() = default;
 FontTable::~FontTable() = default;
 
 void FontTable::SetFont(unsigned id, const cSharedPtr<GUIFont>& font)

@@ -16,7 +16,7 @@ public:
     // 4294967295) must not make the table allocate for it.
     static constexpr unsigned kMaxFontId = 255;
 
-    FontTable() = default;
+    FontTable();
     ~FontTable();
 
     // Stores the font at id, replacing what was there; an id above kMaxFontId is refused and
