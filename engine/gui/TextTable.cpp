@@ -1,5 +1,6 @@
 #include "engine/gui/TextTable.h"
 
+#include "engine/gui/GUISystem.h"
 #include "engine/gui/GUITextResource.h"
 #include "engine/resources/cResourceManager.h"
 
@@ -38,4 +39,11 @@ WString TextTable::GetSectionText(const std::string& section, const std::string&
         return WString();
     }
     return m_resource->GetSections()[section][ToLower(id)];
+}
+
+WString LocalizedText(const std::string& id)
+{
+    // Exists() first: asking for the instance would make a GUI system.
+    TextTable* table = GUISystem::Exists() ? GUISystem::Instance()->GetTextTable() : nullptr;
+    return table != nullptr ? table->GetText(id) : WString();
 }

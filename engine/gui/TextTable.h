@@ -30,3 +30,7 @@ public:
 private:
     GUITextResource* m_resource { nullptr };
 };
+
+// The active language's text for the id, from the GUI system's table: empty without a GUI
+// system, before its Init, or while the table has no text resource.
+WString LocalizedText(const std::string& id);
