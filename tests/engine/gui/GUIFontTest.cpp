@@ -218,110 +218,16 @@ TEST(FontTableTest, IdsFromDataAboveTheLimitAreRefused)
 }
 
 // Pixels of the generated fonts drawn through the GUI camera, compared with the atlas they
-// come from at the pixels where the glyph upside down would differ: each one well inside or
-// well outside the ink must show as such.
+// come from.
 class GeneratedFontPixelTest : public FontFixture
 {
 protected:
-    struct Agreement {
-        int upright { 0 };
-        int flipped { 0 };
-        int compared { 0 };
-    };
-
     void SetUp() override
     {
         FontFixture::SetUp();
         OpenResources();
-        const std::string tga = testsupport::ReadFile(std::string(ORV_BIN_DIR) + "/data/fonts/regular_glyphs.tga");
-        cMemoryStream stream = StreamOf(tga);
-        m_atlas = Image(stream);
-        ASSERT_FALSE(m_atlas.IsEmpty());
+        LoadAtlas("regular");
     }
-
-    int Coverage(float u, float v) const
-    {
-        const int x = std::clamp(static_cast<int>(u * m_atlas.GetWidth()), 0, static_cast<int>(m_atlas.GetWidth()) - 1);
-        const int y = std::clamp(static_cast<int>(v * m_atlas.GetHeight()), 0, static_cast<int>(m_atlas.GetHeight()) - 1);
-        return m_atlas.GetRow(static_cast<std::uint32_t>(y))[x * 4 + 3];
-    }
-
-    // Clearly ink (the texel full, its neighbours at least half) or clearly empty (the texel
-    // and its neighbours nearly empty); -1 at the edges of the ink, which filtering blurs.
-    int CertainCoverage(float u, float v) const
-    {
-        const float du = 1.0f / m_atlas.GetWidth();
-        const float dv = 1.0f / m_atlas.GetHeight();
-        int low = 255;
-        int high = 0;
-        for (const float a : { -du, 0.0f, du }) {
-            for (const float b : { -dv, 0.0f, dv }) {
-                const int c = Coverage(u + a, v + b);
-                low = std::min(low, c);
-                high = std::max(high, c);
-            }
-        }
-        if (high <= 30) {
-            return 0;
-        }
-        return Coverage(u, v) >= 200 && low >= 100 ? 255 : -1;
-    }
-
-    // Every screen pixel of the text's glyph quads, text drawn at (x, y) in GUI units.
-    Agreement Compare(const GUIFont& font, const WString& text, const std::vector<std::uint32_t>& screen, float x, float y)
-    {
-        Agreement result;
-        float pen = x;
-        const float s = font.GetSize();
-        for (const char16_t c : text) {
-            const Glyph& g = font.GetGlyphs().at(c);
-            const float w = s * g.advance;
-            for (int py = 0; py < kHeight; ++py) {
-                const float gy = static_cast<float>(kHeight - py) - 0.5f;
-                const float fy = (gy - y) / s;
-                if (fy < 0.0f || fy >= 1.0f) {
-                    continue;
-                }
-                for (int px = static_cast<int>(pen); px < static_cast<int>(pen + w) + 1; ++px) {
-                    const float fx = (static_cast<float>(px) + 0.5f - pen) / w;
-                    if (fx < 0.0f || fx >= 1.0f) {
-                        continue;
-                    }
-                    const int expected = CertainCoverage(g.u + fx * g.width, g.v + fy * g.height);
-                    const int mirrored = CertainCoverage(g.u + fx * g.width, g.v + (1.0f - fy) * g.height);
-                    // Only where upside down would look different.
-                    if (expected < 0 || mirrored < 0 || expected == mirrored) {
-                        continue;
-                    }
-                    const bool ink = ((screen[static_cast<std::size_t>(py) * kWidth + px] >> 16) & 0xFF) > 128;
-                    ++result.compared;
-                    result.upright += ink == (expected != 0);
-                    result.flipped += ink == (mirrored != 0);
-                }
-            }
-            pen += w;
-        }
-        return result;
-    }
-
-    // Lit pixels outside the box, with a margin of `margin` pixels around it.
-    static int InkOutside(const std::vector<std::uint32_t>& screen, float x0, float y0, float x1, float y1, float margin)
-    {
-        int lit = 0;
-        for (int py = 0; py < kHeight; ++py) {
-            const float gy = static_cast<float>(kHeight - py) - 0.5f;
-            for (int px = 0; px < kWidth; ++px) {
-                const float gx = static_cast<float>(px) + 0.5f;
-                const bool inside = gx > x0 - margin && gx < x1 + margin && gy > y0 - margin && gy < y1 + margin;
-                if (!inside && ((screen[static_cast<std::size_t>(py) * kWidth + px] >> 16) & 0xFF) > 40) {
-                    ++lit;
-                }
-            }
-        }
-        return lit;
-    }
-
-    Image m_atlas;
 };
 
 TEST_F(GeneratedFontPixelTest, LatinAndCyrillicGlyphsReadBackUprightInPlace)
