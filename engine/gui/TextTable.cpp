@@ -1,33 +1,17 @@
 #include "engine/gui/TextTable.h"
 
 #include "engine/gui/GUISystem.h"
-#include "engine/gui/GUITextResource.h"
-#include "engine/resources/cResourceManager.h"
-
-#include <utility>
-
-TextTable::~TextTable()
-{
-    if (m_resource != nullptr) {
-        cResourceManager::Release(m_resource);
-    }
-}
 
 void TextTable::SetResource(cResourcePtr<GUITextResource>& handle)
 {
-    GUITextResource* next = handle.Get();
-    // Referenced before the old one goes, so setting the resource already held keeps it loaded.
-    if (next != nullptr) {
-        next->AddRef();
-    }
-    if (GUITextResource* old = std::exchange(m_resource, next)) {
-        cResourceManager::Release(old);
-    }
+    // The handle's copy references the new resource before the old one is let go, so setting
+    // the resource already held keeps it loaded.
+    m_resource = handle;
 }
 
 WString TextTable::GetText(const std::string& id)
 {
-    if (m_resource == nullptr) {
+    if (!m_resource) {
         return WString();
     }
     return m_resource->GetTexts()[ToLower(id)];
@@ -35,7 +19,7 @@ WString TextTable::GetText(const std::string& id)
 
 WString TextTable::GetSectionText(const std::string& section, const std::string& id)
 {
-    if (m_resource == nullptr) {
+    if (!m_resource) {
         return WString();
     }
     return m_resource->GetSections()[section][ToLower(id)];

@@ -2,20 +2,16 @@
 
 #include "engine/core/NoCopy.h"
 #include "engine/core/StringUtils.h"
+#include "engine/gui/GUITextResource.h"
 #include "engine/resources/cResourcePtr.h"
 
 #include <string>
-
-class GUITextResource;
 
 // The active language's texts, by id or by section and id. Holds one reference of its text
 // resource, so the texts stay loaded while the table lives. Main thread only.
 class TextTable : public NoCopy
 {
 public:
-    TextTable() = default;
-    ~TextTable();
-
     // Lets go of the resource held so far and holds the handle's with a reference of its own.
     void SetResource(cResourcePtr<GUITextResource>& handle);
     // Ids in any letter case. An id with no text gives the empty string and is entered with it;
@@ -25,10 +21,10 @@ public:
     // any letter case.
     WString GetSectionText(const std::string& section, const std::string& id);
 
-    GUITextResource* GetResource() const { return m_resource; }
+    GUITextResource* GetResource() const { return m_resource.Get(); }
 
 private:
-    GUITextResource* m_resource { nullptr };
+    cResourcePtr<GUITextResource> m_resource;
 };
 
 // The active language's text for the id, from the GUI system's table: empty without a GUI

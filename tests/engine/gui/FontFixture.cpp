@@ -25,15 +25,6 @@ using namespace platform;
 
 namespace {
 
-// Larger than the window, so that a 1024 x 768 window keeps its whole client area.
-TestDisplay LargeDesktop()
-{
-    TestDisplay d;
-    d.desktop = { 2560, 1600, 32, 60 };
-    d.modes = { { 2560, 1600, 32, 60 }, { 1024, 768, 32, 60 } };
-    return d;
-}
-
 int Red(std::uint32_t argb)
 {
     return static_cast<int>((argb >> 16) & 0xFF);
@@ -43,7 +34,7 @@ int Red(std::uint32_t argb)
 
 void FontFixture::SetUp()
 {
-    m_scope = std::make_unique<rendertest::DisplayScope>(LargeDesktop(),
+    m_scope = std::make_unique<rendertest::DisplayScope>(rendertest::LargeDesktop(),
         rendertest::DisplayScope::WindowedSettings(kWidth, kHeight));
     m_manager.reset(RenderManager::CreateInstance());
     m_manager->GetRenderSystem()->SetClearColor(Color { 0.0f, 0.0f, 0.0f, 1.0f });
