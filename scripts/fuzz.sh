@@ -3,8 +3,8 @@
 # their own build folder and runs each over seeds made by the project's own writers.
 #   scripts/fuzz.sh [--seconds N] TARGET...      (default 30 s per target; FUZZ_BUILD sets the build folder)
 # TARGET is a reader (level_reader, profile_file, profile_list, top_score_file, tga_codec,
-# jpeg_codec, model_file, particle_file) or a group of them (levels, player-files, images,
-# models, all).
+# jpeg_codec, model_file, particle_file, font_file, text_file) or a group of them (levels,
+# player-files, images, models, gui, all).
 # Exits non-zero when a fuzzer finds a fault; the reproducer is left in the build folder.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -18,8 +18,8 @@ build=${FUZZ_BUILD:-build-fuzz}
 
 usage() {
   echo "usage: scripts/fuzz.sh [--seconds N] TARGET...   (level_reader profile_file profile_list" \
-    "top_score_file tga_codec jpeg_codec model_file particle_file, or the groups levels" \
-    "player-files images models all)" >&2
+    "top_score_file tga_codec jpeg_codec model_file particle_file font_file text_file, or the groups" \
+    "levels player-files images models gui all)" >&2
   exit 2
 }
 
@@ -30,8 +30,9 @@ for name in "$@"; do
     player-files) readers+=(profile_file profile_list top_score_file) ;;
     images) readers+=(tga_codec jpeg_codec) ;;
     models) readers+=(model_file particle_file) ;;
-    all) readers+=(level_reader profile_file profile_list top_score_file tga_codec jpeg_codec model_file particle_file) ;;
-    level_reader | profile_file | profile_list | top_score_file | tga_codec | jpeg_codec | model_file | particle_file)
+    gui) readers+=(font_file text_file) ;;
+    all) readers+=(level_reader profile_file profile_list top_score_file tga_codec jpeg_codec model_file particle_file font_file text_file) ;;
+    level_reader | profile_file | profile_list | top_score_file | tga_codec | jpeg_codec | model_file | particle_file | font_file | text_file)
       readers+=("$name")
       ;;
     *) usage ;;
@@ -41,11 +42,13 @@ done
 
 # Per reader: the tool its seeds come from, its largest input, and the log lines of ordinary
 # refusals (every refused input writes one to standard error) left out when a fault is shown.
+# The text target writes its own seed, as the player-file targets do.
 tool_of() {
   case $1 in
     level_reader) echo make_levels ;;
     tga_codec | jpeg_codec) echo make_pictures ;;
     model_file | particle_file) echo make_models ;;
+    font_file) echo make_fonts ;;
   esac
 }
 max_len_of() {
@@ -60,6 +63,7 @@ refusals_of() {
     level_reader) echo 'Incorrect \|Level "' ;;
     tga_codec | jpeg_codec) echo 'reader: ' ;;
     model_file | particle_file) echo 'Incorrect \|refused\|cut to' ;;
+    font_file | text_file) echo 'Incorrect ' ;;
     *) echo 'is damaged\|Could not save file\|Profile name refused' ;;
   esac
 }
@@ -88,6 +92,11 @@ make_seeds() {
     particle_file)
       "$build/tools/make_models" "$made"
       cp "$made"/particles/*.psf "$seeds/"
+      ;;
+    font_file)
+      "$build/tools/make_fonts" "$made" /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf \
+        /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
+      cp "$made"/fonts/*.fnt "$seeds/"
       ;;
   esac
 }

@@ -1,5 +1,6 @@
 #include "engine/gui/GUIFactory.h"
 
+#include "engine/gui/GUIStatic.h"
 #include "engine/gui/GUIWindow.h"
 
 namespace {
@@ -9,11 +10,17 @@ GUIWindow* CreatePlainWindow(const std::string& name, GUIWindow* parent)
     return new GUIWindow(name, parent);
 }
 
+GUIWindow* CreateStatic(const std::string& name, GUIWindow* parent)
+{
+    return new GUIStatic(name, parent);
+}
+
 } // namespace
 
 GUIFactory::GUIFactory()
 {
     RegisterType("window", &CreatePlainWindow);
+    RegisterType("static", &CreateStatic);
 }
 
 void GUIFactory::RegisterType(const std::string& type, Creator creator)

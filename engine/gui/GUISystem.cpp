@@ -2,14 +2,22 @@
 
 #include "engine/gui/FontTable.h"
 #include "engine/gui/GUICursor.h"
+#include "engine/gui/GUIFontResource.h"
+#include "engine/gui/GUITextResource.h"
 #include "engine/gui/GUIWindow.h"
 #include "engine/gui/GUIWindowManager.h"
 #include "engine/gui/TextTable.h"
 #include "engine/render/CameraHandle.h"
 #include "engine/render/CameraManager.h"
 #include "engine/render/RenderManager.h"
+#include "engine/resources/cResourceManager.h"
 
-GUISystem::GUISystem() = default;
+GUISystem::GUISystem()
+{
+    cResourceManager* resources = cResourceManager::Instance();
+    RegisterFontResourceTypes(resources);
+    RegisterTextResourceType(resources);
+}
 
 GUISystem::~GUISystem()
 {

@@ -127,12 +127,15 @@ public:
 protected:
     // Controls bind their own properties here in their constructors.
     PropertyMap& GetProperties() { return m_properties; }
+    // The offset that aligns an extent of `size` within GetReferenceSize(); controls whose
+    // extent is not their size recompute it with their own.
+    void UpdateAlignment(const Vector3& size);
+    KeyCurve* FindFadeCurve() { return m_fade_curve.get(); }
 
     // Controls create their events here, with an empty handler, in their constructors.
     std::map<std::string, Handler> m_events;
 
 private:
-    void UpdateAlignment(const Vector3& size);
     void OnMatrix(const std::string& text);
     void OnSize(const std::string& text);
     void OnColor(const std::string& text);
