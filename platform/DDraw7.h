@@ -45,6 +45,9 @@ struct POINT {
 extern const GUID IID_IDirect3D7;
 
 // Enumeration flags of DirectDrawEnumerateEx.
+// The widest and tallest surface CreateSurface makes.
+constexpr std::uint32_t MAX_SURFACE_SIZE = 16384;
+
 constexpr std::uint32_t DDENUM_ATTACHEDSECONDARYDEVICES = 0x1;
 constexpr std::uint32_t DDENUM_DETACHEDSECONDARYDEVICES = 0x2;
 constexpr std::uint32_t DDENUM_NONDISPLAYDEVICES = 0x4;

@@ -3,7 +3,35 @@
 #include "engine/core/cStream.h"
 
 #include <cstdint>
+#include <memory>
+#include <new>
+#include <utility>
 #include <vector>
+
+// Bytes the block gains are left unset unless a value is given: room that is about to be
+// overwritten is not cleared first.
+template <class T>
+struct UnclearedAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = UnclearedAllocator<U>;
+    };
+    UnclearedAllocator() = default;
+    template <class U>
+    explicit UnclearedAllocator(const UnclearedAllocator<U>&) noexcept
+    {
+    }
+    template <class U>
+    void construct(U* at) noexcept
+    {
+        ::new (static_cast<void*>(at)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* at, Args&&... args)
+    {
+        ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+    }
+};
 
 // A stream over a block of memory it owns. The block is exactly GetSize() bytes; bytes it
 // gains by SetSize are zero. Callers may fill or read the block directly through GetData(),
@@ -32,6 +60,9 @@ public:
     bool IsEnd() override { return m_position == GetSize(); }
     std::uint32_t GetSize() override { return static_cast<std::uint32_t>(m_data.size()); }
     bool SetSize(std::uint32_t size) override;
+    // The same, but the bytes it gains are left unset: for a caller that fills them at once
+    // through GetData() and then cuts the block to what it filled.
+    void SetSizeForOverwrite(std::uint32_t size);
     std::uint32_t Read(void* buffer, std::uint32_t bytes) override;
     // A write in the middle overwrites; one that passes the end grows the block to the new end.
     std::uint32_t Write(const void* buffer, std::uint32_t bytes) override;
@@ -45,6 +76,6 @@ public:
     const std::uint8_t* GetData() const { return m_data.data(); }
 
 private:
-    std::vector<std::uint8_t> m_data;
+    std::vector<std::uint8_t, UnclearedAllocator<std::uint8_t>> m_data;
     std::uint32_t m_position { 0 };
 };

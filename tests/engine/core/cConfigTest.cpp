@@ -150,9 +150,10 @@ TEST_F(ConfigTest, VariableWithoutAStoredValueKeepsItsOwnDefault)
     EXPECT_EQ(testsupport::ReadFile(FilePath()), ConfigFileText(Item("sound_volume", "100")));
 }
 
-TEST_F(ConfigTest, OnlyPersistentKeysAreSavedInRegistrationOrder)
+TEST_F(ConfigTest, PersistentKeysAreSavedInRegistrationOrderThenTheFilesOthers)
 {
-    // Any order, and keys nobody registers: all are loaded, only the registered ones return.
+    // Any order, and keys nobody registers: all are loaded and all return, the registered
+    // ones first.
     testsupport::WriteFile(FilePath(),
         ConfigFileText(Item("zeta", "1") + Item("unknown", "kept") + Item("alpha", "2") + Item("zeta", "3")));
     Config().Load();
@@ -168,7 +169,19 @@ TEST_F(ConfigTest, OnlyPersistentKeysAreSavedInRegistrationOrder)
     EXPECT_EQ(Config().GetPersistentKeys(), (std::vector<std::string> { "zeta", "alpha", "never_set" }));
 
     ASSERT_TRUE(Config().Save());
-    EXPECT_EQ(testsupport::ReadFile(FilePath()), ConfigFileText(Item("zeta", "30") + Item("alpha", "20") + Item("never_set", "")));
+    EXPECT_EQ(testsupport::ReadFile(FilePath()),
+        ConfigFileText(Item("zeta", "30") + Item("alpha", "20") + Item("never_set", "") + Item("unknown", "kept")));
+}
+
+// A save made before any owner registered its keys (a failed window creation) writes back
+// exactly what it loaded.
+TEST_F(ConfigTest, SaveBeforeAnyOwnerRegistersKeepsEveryItem)
+{
+    const std::string text = ConfigFileText(Item("x_size", "800") + Item("music_volume", "0.25") + Item("player", "Ann"));
+    testsupport::WriteFile(FilePath(), text);
+    Config().Load();
+    ASSERT_TRUE(Config().Save());
+    EXPECT_EQ(testsupport::ReadFile(FilePath()), text);
 }
 
 TEST_F(ConfigTest, NoPersistentKeysSavesTheTwoConfigElementsOnly)
@@ -186,7 +199,8 @@ TEST_F(ConfigTest, KeysTheFileSetsStandOverTheComputedOnes)
     EXPECT_EQ(Config().GetValue("log"), "false");
     Config().SetValue("k", ConfigPersistence::Persistent, "v");
     ASSERT_TRUE(Config().Save());
-    EXPECT_EQ(testsupport::ReadFile(elsewhere + "/orvalesca2.xml"), ConfigFileText(Item("k", "v")));
+    EXPECT_EQ(testsupport::ReadFile(elsewhere + "/orvalesca2.xml"),
+        ConfigFileText(Item("k", "v") + Item("engine_directory", Backslashed(elsewhere)) + Item("log", "false")));
 }
 
 TEST_F(ConfigTest, UnusableFileLoadsNothing)
@@ -224,8 +238,8 @@ TEST_F(ConfigTest, MissingFileLoadsNothingAndSaveCreatesIt)
 // A folder stands where the file goes, so the new file cannot be renamed into place.
 TEST_F(ConfigTest, FailedSaveIsLoggedAndLeavesNoTemporaryFile)
 {
-    std::filesystem::create_directories(FilePath() + "/occupied");
     Config().Load();
+    std::filesystem::create_directories(FilePath() + "/occupied");
     Config().SetValue("a", ConfigPersistence::Persistent, "1");
     testing::internal::CaptureStderr();
     EXPECT_FALSE(Config().Save());
