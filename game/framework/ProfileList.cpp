@@ -88,7 +88,8 @@ void ProfileList::AdoptOrphanedFile()
     }
     const std::string folder = m_creator.GetFolder() + "\\usersdata\\profiles";
     std::string orphan;
-    for (const PathInfo& file : DirectoryListing(folder + "\\*.prf").GetFiles()) {
+    const DirectoryListing listing(folder + "\\*.prf");
+    for (const PathInfo& file : listing.GetFiles()) {
         if (!owned.contains(file.fullPath)) {
             if (!orphan.empty()) {
                 return;
