@@ -63,7 +63,7 @@ refusals_of() {
     level_reader) echo 'Incorrect \|Level "' ;;
     tga_codec | jpeg_codec) echo 'reader: ' ;;
     model_file | particle_file) echo 'Incorrect \|refused\|cut to' ;;
-    config_file) echo 'is damaged\|kept as' ;;
+    config_file) echo 'is damaged\|kept as\|Xml::' ;;
     pack_index) echo 'uncompression failed\|method not found' ;;
     *) echo 'is damaged\|Could not save file\|Profile name refused' ;;
   esac

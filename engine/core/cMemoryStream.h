@@ -1,37 +1,10 @@
 #pragma once
 
+#include "engine/core/UnclearedAllocator.h"
 #include "engine/core/cStream.h"
 
 #include <cstdint>
-#include <memory>
-#include <new>
-#include <utility>
 #include <vector>
-
-// Bytes the block gains are left unset unless a value is given: room that is about to be
-// overwritten is not cleared first.
-template <class T>
-struct UnclearedAllocator : std::allocator<T> {
-    template <class U>
-    struct rebind {
-        using other = UnclearedAllocator<U>;
-    };
-    UnclearedAllocator() = default;
-    template <class U>
-    explicit UnclearedAllocator(const UnclearedAllocator<U>&) noexcept
-    {
-    }
-    template <class U>
-    void construct(U* at) noexcept
-    {
-        ::new (static_cast<void*>(at)) U;
-    }
-    template <class U, class... Args>
-    void construct(U* at, Args&&... args)
-    {
-        ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
-    }
-};
 
 // A stream over a block of memory it owns. The block is exactly GetSize() bytes; bytes it
 // gains by SetSize are zero. Callers may fill or read the block directly through GetData(),

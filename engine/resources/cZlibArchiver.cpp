@@ -17,9 +17,11 @@ constexpr std::uint32_t OUTPUT_SLACK = 1000;
 // Deflate cannot expand data more than 1032-fold, so a stored raw size above that bound is a
 // damaged block and must not decide how much memory is taken.
 constexpr std::uint64_t MAX_DEFLATE_RATIO = 1032;
-// The first guess at the output: enough for most blocks in one step.
-constexpr std::uint64_t FIRST_GUESS_RATIO = 4;
-constexpr std::uint64_t FIRST_GUESS_MINIMUM = 64 * 1024;
+// The first room given to the output, when the prefix asks for more: the prefix itself up to
+// this size (room that is never filled costs no memory, as it is not cleared), four times the
+// packed size beyond it. Most blocks so decode in one step, straight into their final buffer.
+constexpr std::uint64_t FIRST_ROOM_TRUSTED = 16 * 1024 * 1024;
+constexpr std::uint64_t FIRST_ROOM_RATIO = 4;
 
 void LogFailure(int code, cStream& in, std::uint32_t blockSize, std::uint64_t decoded)
 {
@@ -40,7 +42,7 @@ int Inflate(const std::uint8_t* packed, std::uint32_t packedSize, std::uint32_t 
     stream.next_in = const_cast<Bytef*>(packed);
     stream.avail_in = packedSize;
     std::uint32_t room = static_cast<std::uint32_t>(
-        std::min<std::uint64_t>(rawSize, std::max(packedSize * FIRST_GUESS_RATIO, FIRST_GUESS_MINIMUM)));
+        std::min<std::uint64_t>(rawSize, std::max(packedSize * FIRST_ROOM_RATIO, FIRST_ROOM_TRUSTED)));
     Bytef none = 0;
     int result = Z_OK;
     try {

@@ -148,12 +148,12 @@ TEST_F(cArchiverTest, RawSizePrefixBoundsTheOutput)
     }
 }
 
-// A block that decodes to far more than the first guess at its size grows its output step by
-// step to the exact length; one that decodes to more than its prefix says fails.
+// A block that decodes to more than the output's first room grows it step by step to the exact
+// length; one that decodes to more than its prefix says fails.
 TEST_F(cArchiverTest, LargeBlocksDecodeWholeAndLongerOnesFail)
 {
     std::mt19937 random(5);
-    std::string raw(3 * 1024 * 1024, '\0');
+    std::string raw(20 * 1024 * 1024 + 3, '\0');
     for (std::size_t i = 0; i < raw.size(); i += 4096) {
         raw[i] = static_cast<char>(random());
     }
