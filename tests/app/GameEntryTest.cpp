@@ -46,6 +46,40 @@ protected:
         return false;
     }
 
+    static bool WaitForLog(const std::string& path, const std::string& text, int timeoutMs)
+    {
+        for (int waited = 0; waited < timeoutMs; waited += 20) {
+            if (testsupport::ReadFile(path).find(text) != std::string::npos)
+                return true;
+            usleep(20 * 1000);
+        }
+        return false;
+    }
+
+    // Starts the program, and once it runs a second copy, which must end at once with its log
+    // of the first copy only grown (the first may still be writing), with one header. Returns
+    // the first copy's log from before the second start.
+    std::string RunASecondCopyBesideTheFirst()
+    {
+        const std::string logPath = UserFolder() + "/orvalesca2.html";
+        testsupport::ChildProcess first(kExecutable, {}, work, env);
+        EXPECT_TRUE(WaitForLog(logPath, "No display", 20000));
+        const std::string before = testsupport::ReadFile(logPath);
+
+        testsupport::ChildProcess second(kExecutable, {}, work, env);
+        int code = -1;
+        EXPECT_TRUE(second.Wait(20000, code));
+        EXPECT_EQ(code, 1);
+        const std::string after = testsupport::ReadFile(logPath);
+        EXPECT_EQ(after.compare(0, before.size(), before), 0) << after;
+        EXPECT_EQ(after.find("orvalesca2 Log: "), after.rfind("orvalesca2 Log: "));
+
+        first.Signal(SIGTERM);
+        EXPECT_TRUE(first.Wait(20000, code));
+        EXPECT_EQ(code, 1);
+        return before;
+    }
+
     std::string home;
     std::string work;
     std::vector<std::string> env;
@@ -106,27 +140,7 @@ TEST_F(GameEntryTest, WritesItsConfigurationAndLogInTheUserFolder)
 
 TEST_F(GameEntryTest, SecondInstanceLeavesTheRunningInstancesLogAlone)
 {
-    testsupport::ChildProcess first(kExecutable, {}, work, env);
-    ASSERT_TRUE(WaitUntilLocked(20000));
-    const std::string logPath = UserFolder() + "/orvalesca2.html";
-    std::string before;
-    for (int waited = 0; waited < 20000 && before.find("No display") == std::string::npos; waited += 20) {
-        usleep(20 * 1000);
-        before = testsupport::ReadFile(logPath);
-    }
-    ASSERT_NE(before.find("No display"), std::string::npos) << before;
-
-    testsupport::ChildProcess second(kExecutable, {}, work, env);
-    int code = -1;
-    ASSERT_TRUE(second.Wait(20000, code));
-    EXPECT_EQ(code, 1);
-    // The first instance may still be writing: its log must only have grown, with one header.
-    const std::string after = testsupport::ReadFile(logPath);
-    EXPECT_EQ(after.compare(0, before.size(), before), 0) << after;
-    EXPECT_EQ(after.find("orvalesca2 Log: "), after.rfind("orvalesca2 Log: "));
-
-    first.Signal(SIGTERM);
-    ASSERT_TRUE(first.Wait(20000, code));
+    RunASecondCopyBesideTheFirst();
 }
 
 } // namespace
@@ -245,16 +259,6 @@ const std::string kPlayersConfig = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n
                                    "\n\t\t<item id=\"from_a_later_version\" value=\"kept\"/>"
                                    "\n\t</config>\n</config>";
 
-bool WaitForLog(const std::string& path, const std::string& text, int timeoutMs)
-{
-    for (int waited = 0; waited < timeoutMs; waited += 20) {
-        if (testsupport::ReadFile(path).find(text) != std::string::npos)
-            return true;
-        usleep(20 * 1000);
-    }
-    return false;
-}
-
 // A second start while the first runs saves nothing, so not even the first copy's crash
 // afterwards costs a setting.
 TEST_F(GameEntryTest, SecondCopyThenAKillOfTheFirstLoseNoSetting)
@@ -341,23 +345,8 @@ TEST_F(GameEntryTest, OutOfRangeWindowSizesFallBackToTheDefault)
 TEST_F(GameEntryTest, LockFileThatCannotBeOpenedFallsBackToAnotherLock)
 {
     std::filesystem::create_directories(UserFolder() + "/Spell of Orvalescamy_project.lock");
-    const std::string logPath = UserFolder() + "/orvalesca2.html";
-    testsupport::ChildProcess first(kExecutable, {}, work, env);
-    ASSERT_TRUE(WaitForLog(logPath, "No display", 20000));
-    const std::string before = testsupport::ReadFile(logPath);
-    EXPECT_NE(before.find("cannot be used"), std::string::npos) << before;
-
-    testsupport::ChildProcess second(kExecutable, {}, work, env);
-    int code = -1;
-    ASSERT_TRUE(second.Wait(20000, code));
-    EXPECT_EQ(code, 1);
-    const std::string after = testsupport::ReadFile(logPath);
-    EXPECT_EQ(after.compare(0, before.size(), before), 0) << after;
-    EXPECT_EQ(after.find("orvalesca2 Log: "), after.rfind("orvalesca2 Log: "));
-
-    first.Signal(SIGTERM);
-    ASSERT_TRUE(first.Wait(20000, code));
-    EXPECT_EQ(code, 1);
+    const std::string log = RunASecondCopyBesideTheFirst();
+    EXPECT_NE(log.find("cannot be used"), std::string::npos) << log;
 }
 
 } // namespace

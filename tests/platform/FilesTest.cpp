@@ -1,5 +1,6 @@
 #include "platform/Files.h"
 
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <algorithm>
@@ -338,12 +339,7 @@ TEST(Files, AtomicSaveThroughALinkReplacesTheFileItNames)
 // running process may be in the middle of its save.
 TEST(Files, StaleTemporariesOfEndedProcessesAreRemoved)
 {
-    const pid_t ended = fork();
-    ASSERT_GE(ended, 0);
-    if (ended == 0) {
-        _exit(0);
-    }
-    waitpid(ended, nullptr, 0);
+    const pid_t ended = testsupport::EndedProcessId();
     const std::string dead = std::to_string(ended);
     const std::string alive = std::to_string(getpid());
 

@@ -1,6 +1,7 @@
 #include "engine/core/cConfig.h"
 
 #include "engine/core/cLog.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -310,12 +311,7 @@ TEST_F(ConfigTest, SaveThroughALinkReachesItsTarget)
 // start clears it away, and only that.
 TEST_F(ConfigTest, LoadRemovesTheTemporariesOfEndedSaves)
 {
-    const pid_t ended = fork();
-    ASSERT_GE(ended, 0);
-    if (ended == 0) {
-        _exit(0);
-    }
-    waitpid(ended, nullptr, 0);
+    const pid_t ended = testsupport::EndedProcessId();
     const std::string stale = FilePath() + "." + std::to_string(ended) + ".0.tmp";
     const std::string live = FilePath() + "." + std::to_string(getpid()) + ".0.tmp";
     testsupport::WriteFile(stale, "<config><con");

@@ -2,6 +2,7 @@
 
 #include "tests/game/framework/FrameworkTestTypes.h"
 #include "tests/game/framework/PlayerFileTestSupport.h"
+#include "tests/support/ChildProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -80,12 +81,7 @@ TEST_F(ProfileManagerTest, ReplacingTheCreatorRereadsWhatTheOldListsWrote)
 // the next start clears them from both player folders.
 TEST_F(ProfileManagerTest, StartRemovesTheTemporariesOfEndedSaves)
 {
-    const pid_t ended = fork();
-    ASSERT_GE(ended, 0);
-    if (ended == 0) {
-        _exit(0);
-    }
-    waitpid(ended, nullptr, 0);
+    const pid_t ended = testsupport::EndedProcessId();
     const std::string suffix = "." + std::to_string(ended) + ".0.tmp";
     const std::string list = m_folder + "/usersdata/profiles.pmf" + suffix;
     const std::string profile = m_folder + "/usersdata/profiles/65110110.prf" + suffix;
