@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/file.h>
@@ -75,13 +76,14 @@ bool LockFile(const std::string& path, InstanceLock& lock)
 }
 
 // A name in the abstract socket namespace: no file, nothing to create, released when the
-// process ends however it ends.
-bool LockAbstractName(const std::string& name, InstanceLock& lock)
+// process ends however it ends. It stands for the lock file's path, so that copies with
+// different per-user folders keep apart as they do with the file.
+bool LockAbstractName(const std::string& path, InstanceLock& lock)
 {
     const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return false;
-    const std::string abstract = "orvalesca2-" + std::to_string(getuid()) + "-" + FileNameOf(name);
+    const std::string abstract = "orvalesca2-" + std::to_string(getuid()) + "-" + std::to_string(std::hash<std::string> {}(path));
     sockaddr_un address {};
     address.sun_family = AF_UNIX;
     const std::size_t length = std::min(abstract.size(), sizeof(address.sun_path) - 1);
@@ -112,7 +114,7 @@ InstanceLock CreateInstanceLock(const std::string& name)
         return lock;
     // Without a lock a second copy would empty the running one's log and save over its files.
     lock.problem = "The instance lock " + path + " cannot be used (" + std::strerror(errno) + ")";
-    if (LockAbstractName(name, lock)) {
+    if (LockAbstractName(path, lock)) {
         lock.problem += "; an abstract socket name guards the single instance instead";
         return lock;
     }
