@@ -113,10 +113,17 @@ int GameMain(int argc, char** argv)
     cLog::Instance();
     cApplication* app = cApplication::Instance();
     // The instance lock comes before the log: a second start must not empty the log of the
-    // instance that runs.
-    if (app->LockInstance(kApplicationName)) {
-        cLog::Instance()->Init();
+    // instance that runs. Nor does it save the configuration: the running copy owns the file,
+    // and this one has not even brought up the owners of its settings.
+    if (!app->LockInstance(kApplicationName)) {
+        return 1;
+    }
+    cLog::Instance()->Init();
+    // Found before the log had its file.
+    config->LogLoadProblems();
+    app->LogInstanceLockProblem();
 
+    {
         WindowCreateInfo info;
         info.showCommand = 1;
         if (app->Create(info, kApplicationName, kApplicationName)) {

@@ -4,6 +4,7 @@
 #include "platform/Clock.h"
 #include "platform/Cursor.h"
 #include "platform/KeyCodes.h"
+#include "platform/QuitSignals.h"
 #include "platform/Window.h"
 
 #include <string>
@@ -22,9 +23,16 @@ bool cApplication::LockInstance(const char* className)
         // Before the lock shows this instance as running: a termination request from then on
         // becomes the quit message and ends the program through its shutdown, not mid-start.
         platform::StartMessageQueue();
+        platform::ForwardQuitSignals();
         m_instance_lock = platform::CreateInstanceLock(std::string(className) + "my_project");
     }
     return !m_instance_lock.alreadyExists;
+}
+
+void cApplication::LogInstanceLockProblem() const
+{
+    if (!m_instance_lock.problem.empty())
+        LOG_WARNING("%s", m_instance_lock.problem.c_str());
 }
 
 bool cApplication::Create(const WindowCreateInfo& info, const char* className, const char* title)

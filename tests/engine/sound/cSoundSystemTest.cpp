@@ -254,7 +254,9 @@ TEST(cSoundSystemConfigTest, StoredVolumeRoundsToNearestAndStaysInRange)
         const char* stored;
         int percent;
     };
-    const Case cases[] = { { "0.7", 70 }, { "0.690000", 69 }, { "0.29", 29 }, { "1.5", 100 }, { "-1", 0 }, { "junk", 0 } };
+    const Case cases[] = { { "0.7", 70 }, { "0.690000", 69 }, { "0.29", 29 }, { "1.5", 100 }, { "-1", 0 }, { "junk", 0 },
+        // Past the range of a rounded long: clamped first, never wrapped to 0.
+        { "inf", 100 }, { "1e17", 100 }, { "3.4e38", 100 }, { "nan", 0 }, { "-inf", 0 } };
     const testsupport::DiskAudioFile output("config");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
