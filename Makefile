@@ -6,7 +6,7 @@ JOBS       ?= $(shell nproc)
 CMAKE_FLAGS ?=
 WERROR     ?= $(if $(CI),ON,OFF)
 
-.PHONY: all deps build run test test-plain test-asan test-tsan test-fuzz check-layers format clean
+.PHONY: all deps build run test test-plain test-asan test-tsan test-fuzz test-stress check-layers format clean
 
 all: build
 
@@ -28,21 +28,41 @@ test-plain: build
 $(ASAN_BUILD)/build.ninja: | deps
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORV_SANITIZE=ON -DORV_BENCH=OFF -DORV_WERROR=$(WERROR) $(CMAKE_FLAGS)
 
+ASAN_ENV = ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+
 # The sanitizer run builds and runs every test again under ASan and UBSan.
 test-asan: deps $(ASAN_BUILD)/build.ninja
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
-	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-		ctest --output-on-failure -j $(JOBS) --timeout 600
+	cd $(ASAN_BUILD) && $(ASAN_ENV) ctest --output-on-failure -j $(JOBS) --timeout 600
 
 $(TSAN_BUILD)/build.ninja: | deps
 	cmake -S . -B $(TSAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORV_TSAN=ON -DORV_BENCH=OFF -DORV_WERROR=$(WERROR) $(CMAKE_FLAGS)
 
 # The threaded parts (the mixer, its refill thread, the audio callback, packs read from two
 # threads) again under ThreadSanitizer.
+TSAN_TARGETS = sound_tests platform_tests resources_tests
+TSAN_TESTS = ^(cSound|cOggDecoder|cWavDecoder|SoundDevice)|TwoThreads|NestedLookup
+TSAN_ENV = TSAN_OPTIONS=halt_on_error=1
 test-tsan: deps $(TSAN_BUILD)/build.ninja
-	cmake --build $(TSAN_BUILD) -j $(JOBS) --target sound_tests platform_tests resources_tests
-	cd $(TSAN_BUILD) && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j $(JOBS) --timeout 600 \
-		-R '^(cSound|cOggDecoder|cWavDecoder|SoundDevice)|TwoThreads|NestedLookup'
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target $(TSAN_TARGETS)
+	cd $(TSAN_BUILD) && $(TSAN_ENV) ctest --output-on-failure -j $(JOBS) --timeout 600 -R '$(TSAN_TESTS)'
+
+# Not part of `make test`: the plain, ASan and TSan suites again, each test repeated until it
+# fails (at most STRESS_REPEAT times), while one busy loop per core loads the machine for at
+# most STRESS_SECONDS. A test that fails here depends on how fast the machine is.
+STRESS_REPEAT  ?= 5
+STRESS_SECONDS ?= 3600
+STRESS_JOBS    ?= $(shell nproc)
+STRESS_CTEST = $(CURDIR)/scripts/under-load.sh --seconds $(STRESS_SECONDS) \
+	ctest --output-on-failure -j $(STRESS_JOBS) --timeout 1200 --repeat until-fail:$(STRESS_REPEAT)
+test-stress: build $(ASAN_BUILD)/build.ninja $(TSAN_BUILD)/build.ninja
+	cmake --build $(ASAN_BUILD) -j $(JOBS)
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target $(TSAN_TARGETS)
+	@status=0; \
+	echo "== plain"; (cd $(BUILD) && $(STRESS_CTEST)) || status=1; \
+	echo "== asan"; (cd $(ASAN_BUILD) && $(ASAN_ENV) $(STRESS_CTEST)) || status=1; \
+	echo "== tsan"; (cd $(TSAN_BUILD) && $(TSAN_ENV) $(STRESS_CTEST) -R '$(TSAN_TESTS)') || status=1; \
+	exit $$status
 
 # Each binary reader under libFuzzer (clang) for a bounded time, seeded with the game's own files.
 FUZZ_SECONDS ?= 20

@@ -22,7 +22,7 @@ public:
     // Three seconds of the pooled format.
     static constexpr std::uint32_t kBufferBytes = 529200;
 
-    cDirectSound();
+    explicit cDirectSound(platform::SoundPace pace = platform::SoundPace::RealTime);
     ~cDirectSound() override;
 
     // The pooled format: 44100 Hz, 16-bit stereo.
@@ -45,6 +45,8 @@ public:
     void unlock() { Unlock(); }
 
     bool IsSilent() const { return m_device != nullptr && m_device->IsSilent(); }
+    // A stepped device's output plays the next `frames` frames (see platform::SoundDevice).
+    void RunOutput(std::uint32_t frames) { m_device->RunOutput(frames); }
 
 private:
     void Run() override;
