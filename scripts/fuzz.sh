@@ -39,8 +39,7 @@ for name in "$@"; do
 done
 [ ${#readers[@]} -gt 0 ] || usage
 
-# Per reader: the tool its seeds come from, its largest input, and the log lines of ordinary
-# refusals (every refused input writes one to standard error) left out when a fault is shown.
+# Per reader: the tool its seeds come from and its largest input.
 tool_of() {
   case $1 in
     level_reader) echo make_levels ;;
@@ -53,14 +52,6 @@ max_len_of() {
     level_reader | model_file | particle_file) echo 16384 ;;
     tga_codec | jpeg_codec) echo 65536 ;;
     *) echo 8192 ;;
-  esac
-}
-refusals_of() {
-  case $1 in
-    level_reader) echo 'Incorrect \|Level "' ;;
-    tga_codec | jpeg_codec) echo 'reader: ' ;;
-    model_file | particle_file) echo 'Incorrect \|refused\|cut to' ;;
-    *) echo 'is damaged\|Could not save file\|Profile name refused' ;;
   esac
 }
 
@@ -121,7 +112,7 @@ for reader in "${readers[@]}"; do
     LSAN_OPTIONS=suppressions="$suppressions" UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     "$build/fuzz/${reader}_fuzz" -max_total_time="$seconds" -max_len="$(max_len_of "$reader")" -timeout=10 \
     -rss_limit_mb=2048 -artifact_prefix="$work/artifacts/" "$work/corpus" "$work/seeds" 2>"$log"; then
-    grep -v "$(refusals_of "$reader")" "$log" | tail -n 80
+    tail -n 80 "$log"
     echo "fuzz: the $reader reader failed; reproducers in $work/artifacts" >&2
     status=1
     continue
