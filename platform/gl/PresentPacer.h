@@ -9,8 +9,8 @@ namespace platform {
 // blank itself, so an idle screen is not redrawn hundreds of times a second for nothing.
 class PresentPacer {
 public:
-    // Sleeps until one refresh period has passed since the previous present. A rate of 0
-    // (the display does not say) counts as 60 Hz.
+    // Sleeps for what is left of the current refresh period, so presents keep a steady beat
+    // at the refresh rate. A rate of 0 (the display does not say) counts as 60 Hz.
     void WaitForNextRefresh(std::uint32_t refreshRate);
 
 private:
