@@ -6,20 +6,22 @@ JOBS       ?= $(shell nproc)
 CMAKE_FLAGS ?=
 WERROR     ?= $(if $(CI),ON,OFF)
 
-.PHONY: all help deps build run test test-plain test-asan test-tsan test-fuzz clean
+.PHONY: all help deps build run test test-plain test-asan test-tsan test-fuzz check-layers format clean
 
 all: build
 
 help:
-	@echo "make run         build the game and its data (no tests), then start it"
-	@echo "make build       build everything: the game, its data, tools, tests and benchmarks"
-	@echo "make test        every test below, in order"
-	@echo "make test-plain  the tests of the plain build"
-	@echo "make test-asan   the tests again under AddressSanitizer and UndefinedBehaviorSanitizer ($(ASAN_BUILD)/)"
-	@echo "make test-tsan   the threaded tests under ThreadSanitizer ($(TSAN_BUILD)/)"
-	@echo "make test-fuzz   each binary reader under libFuzzer, FUZZ_SECONDS each (installs clang first)"
-	@echo "make deps        install the Debian packages the build needs, when some are missing"
-	@echo "make clean       remove every build folder"
+	@echo "make run           build the game and its data (no tests), then start it"
+	@echo "make build         build everything: the game, its data, tools, tests and benchmarks"
+	@echo "make test          the layer check and every test below, in order"
+	@echo "make test-plain    the tests of the plain build"
+	@echo "make test-asan     the tests again under AddressSanitizer and UndefinedBehaviorSanitizer ($(ASAN_BUILD)/)"
+	@echo "make test-tsan     the threaded tests under ThreadSanitizer ($(TSAN_BUILD)/)"
+	@echo "make test-fuzz     each binary reader under libFuzzer, FUZZ_SECONDS each (installs clang first)"
+	@echo "make check-layers  check the layering rules (SDL and GL in platform/ only, includes one way)"
+	@echo "make format        apply .clang-format to every C++ source"
+	@echo "make deps          install the Debian packages the build needs, when some are missing"
+	@echo "make clean         remove every build folder"
 	@echo "Variables: JOBS (parallel jobs, default: all cores), BUILD, CMAKE_FLAGS, FUZZ_SECONDS, WERROR"
 
 deps:
@@ -64,7 +66,15 @@ test-fuzz: deps
 	@scripts/install-deps.sh --fuzz
 	scripts/fuzz.sh --seconds $(FUZZ_SECONDS) all
 
-test: test-plain test-asan test-tsan test-fuzz
+# The layering rules first: a breach fails before anything is built.
+check-layers:
+	@scripts/check-layers.sh
+
+# Applies .clang-format to every C++ source git knows; nothing else runs it.
+format: deps
+	git ls-files -- app bench engine game platform tests tools | grep -E '\.(cpp|h)$$' | xargs clang-format -i
+
+test: check-layers test-plain test-asan test-tsan test-fuzz
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) build-fuzz

@@ -9,6 +9,7 @@ packages=(
   zlib1g-dev libjpeg62-turbo-dev libvorbis-dev libogg-dev
   libgtest-dev libbenchmark-dev
   libdw-dev locales
+  libfreetype-dev fonts-dejavu-core clang-format
 )
 if [ "${1:-}" = "--fuzz" ]; then
   packages+=(clang libclang-rt-14-dev)

@@ -1,4 +1,4 @@
-// The display object, its surfaces and clipper over SDL and GL.
+// The display object over SDL and GL (its surfaces, clipper and state have files of their own).
 //
 // One driver is offered (the primary display, null GUID). A display object makes its GL
 // context when the cooperative level is first set on a window. Exclusive mode with a display
@@ -9,12 +9,10 @@
 // good, as only a new display object can work in the new mode.
 
 #include "platform/D3D7.h"
-#include "platform/gl/SurfaceImpl.h"
-#include "platform/sdl/SdlWindow.h"
-
 #include "platform/Window.h"
-
+#include "platform/gl/SurfaceImpl.h"
 #include "platform/sdl/OsEvent.h"
+#include "platform/sdl/SdlWindow.h"
 
 #include <SDL.h>
 
@@ -314,7 +312,7 @@ HRESULT IDirectDraw7::CreateSurface(DDSURFACEDESC2* desc, IDirectDrawSurface7** 
         return DD_OK;
     }
 
-    if (desc->dwWidth == 0 || desc->dwHeight == 0 || desc->dwWidth > 16384 || desc->dwHeight > 16384)
+    if (desc->dwWidth == 0 || desc->dwHeight == 0 || desc->dwWidth > MAX_SURFACE_SIZE || desc->dwHeight > MAX_SURFACE_SIZE)
         return DDERR_INVALIDPARAMS;
 
     if (caps & DDSCAPS_ZBUFFER) {

@@ -1,6 +1,6 @@
 #include "platform/SoundDevice.h"
 
-#include "tests/platform/DiskAudio.h"
+#include "tests/support/DiskAudio.h"
 
 #include <gtest/gtest.h>
 

@@ -70,4 +70,13 @@ void ChildProcess::Signal(int signal)
         kill(m_pid, signal);
 }
 
+pid_t EndedProcessId()
+{
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(0);
+    waitpid(child, nullptr, 0);
+    return child;
+}
+
 } // namespace testsupport

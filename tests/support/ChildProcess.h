@@ -26,4 +26,8 @@ private:
     bool m_reaped { false };
 };
 
+// The id of a process that has ended and been reaped: one no running process has (unless the
+// system hands it out again meanwhile), as a killed program leaves in its temporaries' names.
+pid_t EndedProcessId();
+
 } // namespace testsupport

@@ -6,7 +6,7 @@
 #include "engine/sound/cOggDecoder.h"
 #include "engine/sound/cSoundSystem.h"
 #include "engine/sound/cWavDecoder.h"
-#include "tests/platform/DiskAudio.h"
+#include "tests/support/DiskAudio.h"
 #include "tools/SoundSynth.h"
 
 #include <gtest/gtest.h>

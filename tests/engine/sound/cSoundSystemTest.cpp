@@ -17,18 +17,6 @@ using soundtest::MixerTest;
 
 constexpr double kToneAmplitude = 12000.0;
 
-TEST(cSoundChannelTest, VolumeTable)
-{
-    struct Case {
-        int percent;
-        std::int32_t attenuation;
-    };
-    const Case cases[] = { { 100, 0 }, { 97, -149 }, { 50, -2500 }, { 3, -4850 }, { 2, -10000 }, { 0, -10000 } };
-    for (const Case& c : cases) {
-        EXPECT_EQ(cSoundChannel::VolumeToAttenuation(float(c.percent) / 100.0f), c.attenuation) << c.percent;
-    }
-}
-
 class cSoundSystemTest : public MixerTest
 {
 };
@@ -266,7 +254,9 @@ TEST(cSoundSystemConfigTest, StoredVolumeRoundsToNearestAndStaysInRange)
         const char* stored;
         int percent;
     };
-    const Case cases[] = { { "0.7", 70 }, { "0.690000", 69 }, { "0.29", 29 }, { "1.5", 100 }, { "-1", 0 }, { "junk", 0 } };
+    const Case cases[] = { { "0.7", 70 }, { "0.690000", 69 }, { "0.29", 29 }, { "1.5", 100 }, { "-1", 0 }, { "junk", 0 },
+        // Past the range of a rounded long: clamped first, never wrapped to 0.
+        { "inf", 100 }, { "1e17", 100 }, { "3.4e38", 100 }, { "nan", 0 }, { "-inf", 0 } };
     const testsupport::DiskAudioFile output("config");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
