@@ -188,18 +188,18 @@ TEST_F(cApplicationTest, ActivationListenersHearOnlyChangesWhileRunning)
 TEST_F(cApplicationTest, RestoredWindowDrawsAgainSoonAfterItsFocusReturns)
 {
     using Clock = std::chrono::steady_clock;
-    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    PushFocus(windowId, false);
     std::atomic<bool> focused { false };
     std::atomic<Clock::rep> focusedAt { 0 };
     std::thread windowSystem([&] {
         for (Uint8 event : { SDL_WINDOWEVENT_RESTORED, SDL_WINDOWEVENT_SHOWN, SDL_WINDOWEVENT_EXPOSED,
                  SDL_WINDOWEVENT_MOVED, SDL_WINDOWEVENT_EXPOSED }) {
-            PushWindowEvent(event);
+            PushWindowEvent(windowId, event);
             std::this_thread::sleep_for(std::chrono::milliseconds(80));
         }
         focusedAt = Clock::now().time_since_epoch().count();
         focused = true;
-        PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+        PushFocus(windowId, true);
     });
 
     bool drewBeforeFocus = false;
