@@ -6,9 +6,24 @@ JOBS       ?= $(shell nproc)
 CMAKE_FLAGS ?=
 WERROR     ?= $(if $(CI),ON,OFF)
 
-.PHONY: all deps build run test test-plain test-asan test-tsan test-fuzz test-stress check-layers format clean
+.PHONY: all help deps build run test test-plain test-asan test-tsan test-fuzz test-stress check-layers format clean
 
 all: build
+
+help:
+	@echo "make run           build the game and its data (no tests), then start it"
+	@echo "make build         build everything: the game, its data, tools, tests and benchmarks"
+	@echo "make test          the layer check and every test below, in order"
+	@echo "make test-plain    the tests of the plain build"
+	@echo "make test-asan     the tests again under AddressSanitizer and UndefinedBehaviorSanitizer ($(ASAN_BUILD)/)"
+	@echo "make test-tsan     the threaded tests under ThreadSanitizer ($(TSAN_BUILD)/)"
+	@echo "make test-fuzz     each binary reader under libFuzzer, FUZZ_SECONDS each (installs clang first)"
+	@echo "make test-stress   the plain, ASan and TSan suites five times over under a bounded load on every core"
+	@echo "make check-layers  check the layering rules (SDL and GL in platform/ only, includes one way)"
+	@echo "make format        apply .clang-format to every C++ source"
+	@echo "make deps          install the Debian packages the build needs, when some are missing"
+	@echo "make clean         remove every build folder"
+	@echo "Variables: JOBS (parallel jobs, default: all cores), BUILD, CMAKE_FLAGS, FUZZ_SECONDS, WERROR"
 
 deps:
 	@scripts/install-deps.sh
@@ -19,8 +34,10 @@ $(BUILD)/build.ninja: | deps
 build: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
-	cd $(BUILD)/bin && ./orvalesca2
+# Only what the game needs. Its normal exit code is 1, which is no failure here.
+run: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target orvalesca2 orv_data
+	cd $(BUILD)/bin && ./orvalesca2; status=$$?; if [ $$status -eq 1 ]; then exit 0; fi; exit $$status
 
 test-plain: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 300
@@ -67,6 +84,7 @@ test-stress: build $(ASAN_BUILD)/build.ninja $(TSAN_BUILD)/build.ninja
 # Each binary reader under libFuzzer (clang) for a bounded time, seeded with the game's own files.
 FUZZ_SECONDS ?= 20
 test-fuzz: deps
+	@scripts/install-deps.sh --fuzz
 	scripts/fuzz.sh --seconds $(FUZZ_SECONDS) all
 
 # The layering rules first: a breach fails before anything is built.

@@ -18,7 +18,6 @@ build=${FUZZ_BUILD:-build-fuzz}
 
 usage() {
   echo "usage: scripts/fuzz.sh [--seconds N] TARGET...   (level_reader profile_file profile_list" \
-    echo "usage: scripts/fuzz.sh [--seconds N] TARGET...   (level_reader profile_file profile_list" \
     "top_score_file tga_codec jpeg_codec model_file particle_file font_file text_file config_file" \
     "pack_index, or the groups levels player-files images models gui engine-files all)" >&2
   exit 2
@@ -44,8 +43,7 @@ for name in "$@"; do
 done
 [ ${#readers[@]} -gt 0 ] || usage
 
-# Per reader: the tool its seeds come from, its largest input, and the log lines of ordinary
-# refusals (every refused input writes one to standard error) left out when a fault is shown.
+# Per reader: the tool its seeds come from and its largest input.
 # The text target writes its own seed, as the player-file targets do.
 tool_of() {
   case $1 in
@@ -60,17 +58,6 @@ max_len_of() {
     level_reader | model_file | particle_file) echo 16384 ;;
     tga_codec | jpeg_codec | pack_index) echo 65536 ;;
     *) echo 8192 ;;
-  esac
-}
-refusals_of() {
-  case $1 in
-    level_reader) echo 'Incorrect \|Level "' ;;
-    tga_codec | jpeg_codec) echo 'reader: ' ;;
-    model_file | particle_file) echo 'Incorrect \|refused\|cut to' ;;
-    font_file | text_file) echo 'Incorrect ' ;;
-    config_file) echo 'is damaged\|kept as\|Xml::' ;;
-    pack_index) echo 'uncompression failed\|method not found' ;;
-    *) echo 'is damaged\|Could not save file\|Profile name refused' ;;
   esac
 }
 
@@ -137,7 +124,7 @@ for reader in "${readers[@]}"; do
     LSAN_OPTIONS=suppressions="$suppressions" UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     "$build/fuzz/${reader}_fuzz" -max_total_time="$seconds" -max_len="$(max_len_of "$reader")" -timeout=10 \
     -rss_limit_mb=2048 -artifact_prefix="$work/artifacts/" "$work/corpus" "$work/seeds" 2>"$log"; then
-    grep -v "$(refusals_of "$reader")" "$log" | tail -n 80
+    tail -n 80 "$log"
     echo "fuzz: the $reader reader failed; reproducers in $work/artifacts" >&2
     status=1
     continue

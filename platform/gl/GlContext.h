@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/gl/PresentPacer.h"
+
 #include <SDL.h>
 
 namespace platform {
@@ -11,6 +13,10 @@ struct GlContext {
     SDL_GLContext context { nullptr };
     bool alive { true };
     int swapInterval { -1 };
+    // The driver did not take the last interval asked for: presents that should wait for the
+    // vertical blank are paced by m_pacer instead.
+    bool m_swap_interval_refused { false };
+    PresentPacer m_pacer;
     void SetSwapInterval(int interval);
 };
 

@@ -33,6 +33,11 @@ HRESULT PresentToWindow(IDirectDrawSurface7::Impl& source, const RECT& dest, int
         drawableH - dest.bottom, dest.right, drawableH - dest.top, GL_COLOR_BUFFER_BIT, GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, source.framebuffer);
     context.SetSwapInterval(swapInterval);
+    if (swapInterval > 0 && context.m_swap_interval_refused) {
+        DEVMODE desktop;
+        EnumCurrentDisplaySettings(&desktop);
+        context.m_pacer.WaitForNextRefresh(desktop.dmDisplayFrequency);
+    }
     SDL_GL_SwapWindow(context.window);
     return DD_OK;
 }

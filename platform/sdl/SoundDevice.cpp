@@ -1,6 +1,7 @@
 #include "platform/SoundDevice.h"
 
 #include "platform/Clock.h"
+#include "platform/sdl/AudioLibraryMessages.h"
 
 #include <SDL.h>
 
@@ -33,6 +34,7 @@ SoundResult SoundDevice::Create(SoundDevice** device, SoundPace pace)
 void SoundDevice::Open()
 {
     m_mix.assign(std::size_t(kOutputFrames) * 2, 0);
+    RouteAudioLibraryMessages();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         m_silent = true;
         m_silent_reason = SDL_GetError();

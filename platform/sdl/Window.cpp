@@ -310,7 +310,7 @@ void WaitAppMessage()
     if (!S().queue.empty())
         return;
     SDL_Event e;
-    if (SDL_WaitEvent(&e))
+    if (SDL_WaitEventTimeout(&e, APP_MESSAGE_WAIT_MS))
         Translate(e);
 }
 
