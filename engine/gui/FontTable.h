@@ -3,6 +3,7 @@
 #include "engine/core/NoCopy.h"
 #include "engine/core/cSharedPtr.h"
 
+#include <cstdint>
 #include <vector>
 
 class GUIFont;
@@ -28,3 +29,7 @@ public:
 private:
     std::vector<cSharedPtr<GUIFont>> m_fonts;
 };
+
+// The font of the id in the GUI system's table: null for a negative id, without a GUI system or
+// before its Init, or when the table holds none.
+GUIFont* FindGuiFont(std::int32_t id);

@@ -16,15 +16,6 @@ namespace {
 using NoTextGetter = cSharedPtr<cDelegate<std::string&>>;
 using NoBoolGetter = cSharedPtr<cDelegate<bool&>>;
 
-GUIFont* FindFont(std::int32_t id)
-{
-    if (id < 0 || !GUISystem::Exists()) {
-        return nullptr;
-    }
-    const FontTable* fonts = GUISystem::Instance()->GetFontTable();
-    return fonts != nullptr ? fonts->GetFont(static_cast<unsigned>(id)) : nullptr;
-}
-
 Vector3 Max(const Vector3& a, const Vector3& b)
 {
     return Vector3(std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z));
@@ -97,7 +88,7 @@ WString GUIStatic::NextToken(WString& rest)
 void GUIStatic::WrapText(const WString& text)
 {
     SetProperty("last", GetName());
-    const GUIFont* font = FindFont(m_font_id);
+    const GUIFont* font = FindGuiFont(m_font_id);
     if (font == nullptr) {
         // Nothing to measure with: the text stays whole.
         m_text = text;
@@ -192,7 +183,7 @@ bool GUIStatic::Update()
         SetWorldMatrix(world);
     }
     if (m_rebuild) {
-        GUIFont* font = FindFont(m_font_id);
+        GUIFont* font = FindGuiFont(m_font_id);
         if (font == nullptr) {
             return false;
         }

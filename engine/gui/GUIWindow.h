@@ -131,6 +131,8 @@ protected:
     // extent is not their size recompute it with their own.
     void UpdateAlignment(const Vector3& size);
     KeyCurve* FindFadeCurve() { return m_fade_curve.get(); }
+    // Invokes the handler of the control's event, when one is set, with this window.
+    void FireEvent(const std::string& event);
 
     // Controls create their events here, with an empty handler, in their constructors.
     std::map<std::string, Handler> m_events;
