@@ -4,6 +4,7 @@
 #include "engine/gui/FontTable.h"
 #include "engine/gui/GUIFont.h"
 #include "engine/gui/GUISystem.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshFlags.h"
 #include "engine/render/RenderObject.h"
 #include "engine/render/cModelResource.h"
@@ -140,8 +141,12 @@ RenderObject* ControlFixture::Publish(const std::string& name, const std::string
     cResourcePtr<cModelResource> mesh(model);
     EXPECT_TRUE(mesh) << model;
     m_meshes.push_back(mesh);
-    m_models.push_back(std::make_unique<RenderObject>(cResourceObjectPtr<Mesh>(mesh), 0));
+    const cResourceObjectPtr<Mesh> payload(mesh);
+    m_models.push_back(std::make_unique<RenderObject>(payload, 0));
     RenderObject* object = m_models.back().get();
+    // As a scene publishes it: the mesh's box, placed where the mesh was authored.
+    object->m_box.Set(payload->GetBoundingBox().GetLocalMin(), payload->GetBoundingBox().GetLocalMax());
+    object->m_box.SetTransform(Matrix4::Identity);
     object->SetShader(cResourceObjectPtr<Shader>(cResourcePtr<cShaderResource>("test\\frames")));
     Gui()->AddModel(name, object);
     return object;
