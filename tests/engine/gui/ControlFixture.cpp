@@ -86,6 +86,8 @@ const char* const kList = R"(<?xml version="1.0" encoding="utf-8"?>
   <resource name="test\frames" type="shader" diffuse="test\frames" animation="SSAT_NET" net_width="4" net_height="4" fcount="16" speed="0"/>
   <resource name="test\font" type="font" fnt="test\mono" size="32" space="0.5" diffuse="particles\spark"/>
   <resource name="test\big" type="font" fnt="test\mono" size="64" space="0.5" diffuse="particles\spark"/>
+  <resource name="test\first" type="text"><section name="common"><text id="greeting" text="hello"/></section></resource>
+  <resource name="test\second" type="text"><section name="common"><text id="greeting" text="howdy"/></section></resource>
 </resources>
 )";
 
