@@ -162,8 +162,9 @@ void GUIEditBox::AdvanceCaret()
     ScrollToCaret();
     const std::int32_t at_end = m_first_visible;
     m_caret = std::min(c + 1, Limit() - 1);
+    // In a box narrower than the jump, the jump stops at the caret so that it stays in view.
     if (Width(Sub(s, m_caret - s + 1) + CursorText()) > m_text_width)
-        m_first_visible = std::min(s + kScrollStep, at_end);
+        m_first_visible = std::min({ s + kScrollStep, at_end, m_caret });
     else
         m_first_visible = s;
 }
