@@ -24,8 +24,9 @@ GUIFont* FontTable::GetFont(unsigned id) const
     return id < m_fonts.size() ? m_fonts[id].Get() : nullptr;
 }
 
-GUIFont* FindGuiFont(std::int32_t id)
+GUIFont* FindFont(std::int32_t id)
 {
+    // Exists() first: asking for the instance would make a GUI system.
     if (id < 0 || !GUISystem::Exists()) {
         return nullptr;
     }

@@ -30,6 +30,6 @@ private:
     std::vector<cSharedPtr<GUIFont>> m_fonts;
 };
 
-// The font of the id in the GUI system's table: null for a negative id, without a GUI system or
-// before its Init, or when the table holds none.
-GUIFont* FindGuiFont(std::int32_t id);
+// The font of that id in the GUI system's table; null without a GUI system, for a negative id
+// or for an id without a font.
+GUIFont* FindFont(std::int32_t id);

@@ -107,7 +107,7 @@ GUIFont* GUIEditBox::Font() const
 {
     int id = 0;
     const_cast<GUIEditBox*>(this)->GetFontId(id);
-    return FindGuiFont(id);
+    return FindFont(id);
 }
 
 float GUIEditBox::Width(const WString& text) const

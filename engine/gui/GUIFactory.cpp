@@ -8,6 +8,7 @@
 #include "engine/gui/GUIScroll.h"
 #include "engine/gui/GUISlider.h"
 #include "engine/gui/GUIStatic.h"
+#include "engine/gui/GUIText.h"
 #include "engine/gui/GUIWindow.h"
 
 namespace {
@@ -31,6 +32,7 @@ GUIFactory::GUIFactory()
     RegisterType("slider", &Make<GUISlider>);
     RegisterType("static", &Make<GUIStatic>);
     RegisterType("menuitem", &Make<GUIMenuItem>);
+    RegisterType("text", &Make<GUIText>);
 }
 
 void GUIFactory::RegisterType(const std::string& type, Creator creator)

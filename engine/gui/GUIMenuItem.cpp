@@ -147,7 +147,7 @@ void GUIMenuItem::SetWorldTransform()
     if (m_rebuild) {
         m_rebuild = false;
         // Without the font the old glyphs stay, placed as usual, until the mark is set again.
-        if (const GUIFont* font = FindGuiFont(m_current_font_id)) {
+        if (const GUIFont* font = FindFont(m_current_font_id)) {
             if (!m_text_id.empty())
                 m_text = LocalizedText(m_text_id);
             if (!m_text.empty()) {

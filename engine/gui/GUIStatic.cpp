@@ -88,7 +88,7 @@ WString GUIStatic::NextToken(WString& rest)
 void GUIStatic::WrapText(const WString& text)
 {
     SetProperty("last", GetName());
-    const GUIFont* font = FindGuiFont(m_font_id);
+    const GUIFont* font = FindFont(m_font_id);
     if (font == nullptr) {
         // Nothing to measure with: the text stays whole.
         m_text = text;
@@ -183,7 +183,7 @@ bool GUIStatic::Update()
         SetWorldMatrix(world);
     }
     if (m_rebuild) {
-        GUIFont* font = FindGuiFont(m_font_id);
+        GUIFont* font = FindFont(m_font_id);
         if (font == nullptr) {
             return false;
         }
