@@ -346,9 +346,11 @@ bool SceneResource::Unload()
     if (m_source.IsPackEntry() || !m_source.GetFilePath().empty()) {
         // Read again by the next load.
         m_models.clear();
+        m_shaders.clear();
         m_object_entries.clear();
     }
-    m_shaders.clear();
+    // A description from markup stays whole, shader entries included: a pack written after
+    // an unload must still give each model its shader.
     while (!m_objects.empty()) {
         RenderObject* object = m_objects.front();
         GUISystem::RemoveModel(object);
