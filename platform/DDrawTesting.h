@@ -82,6 +82,10 @@ struct DDrawTrace {
     bool zBufferAttached { false };
 };
 
+// Off, the device sends every piece of state at every draw as if it knew nothing of what GL
+// holds; on (the default) it sends only what changed.
+void SetStateShadowing(bool on);
+
 const DDrawTrace& GetDDrawTrace();
 void ResetDDrawTrace();
 

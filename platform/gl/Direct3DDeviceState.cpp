@@ -218,14 +218,17 @@ void Direct3DDeviceState::PrepareDraw()
         chainOn = chainOn && stage.state[D3DTSS_COLOROP] != D3DTOP_DISABLE;
         IDirectDrawSurface7::Impl* texture = stage.texture ? stage.texture->GetImpl() : nullptr;
         const bool on = chainOn && texture && texture->texture && texture->texture->Ensure();
-        glActiveTexture(GL_TEXTURE0 + unit);
+        GlStateShadow& shadow = context->shadow;
         if (!on) {
-            glDisable(GL_TEXTURE_2D);
+            // A unit that stays off needs no switch to it.
+            shadow.ActiveTexture(unit);
+            shadow.EnableTexture2D(false);
             continue;
         }
         FlushTextureMemory(*texture);
-        glEnable(GL_TEXTURE_2D);
-        glBindTexture(GL_TEXTURE_2D, texture->texture->name);
+        shadow.ActiveTexture(unit);
+        shadow.EnableTexture2D(true);
+        shadow.BindTexture(texture->texture->name);
         if (stage.combineDirty) {
             glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
             ApplyCombine(false, stage.state[D3DTSS_COLOROP], stage.state[D3DTSS_COLORARG1], stage.state[D3DTSS_COLORARG2]);
@@ -255,7 +258,7 @@ void Direct3DDeviceState::PrepareDraw()
             glSamplerParameterf(stage.sampler, GL_TEXTURE_MAX_ANISOTROPY_EXT, anisotropy);
             stage.samplerDirty = false;
         }
-        glBindSampler(unit, stage.sampler);
+        shadow.BindSampler(unit, stage.sampler);
         if (stage.matrixDirty) {
             float m[16] = { 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1 };
             const std::uint32_t flags = stage.state[D3DTSS_TEXTURETRANSFORMFLAGS];

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/gl/GlStateShadow.h"
+
 #include <SDL.h>
 
 namespace platform {
@@ -11,6 +13,7 @@ struct GlContext {
     SDL_GLContext context { nullptr };
     bool alive { true };
     int swapInterval { -1 };
+    GlStateShadow shadow;
     void SetSwapInterval(int interval);
 };
 

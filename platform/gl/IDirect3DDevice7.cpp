@@ -33,8 +33,10 @@ IDirect3DDevice7::~IDirect3DDevice7()
     for (auto& stage : m_state->stages) {
         if (stage.texture)
             stage.texture->Release();
-        if (stage.sampler && m_state->context->alive)
+        if (stage.sampler && m_state->context->alive) {
             glDeleteSamplers(1, &stage.sampler);
+            m_state->context->shadow.ForgetSampler(stage.sampler);
+        }
     }
     if (m_state->target)
         m_state->target->Release();
@@ -351,31 +353,13 @@ HRESULT IDirect3DDevice7::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, std::uint3
         uv = base + stride;
         stride += 8;
     }
-    glVertexPointer(3, GL_FLOAT, stride, base);
-    if (normal) {
-        glEnableClientState(GL_NORMAL_ARRAY);
-        glNormalPointer(GL_FLOAT, stride, normal);
-    } else {
-        glDisableClientState(GL_NORMAL_ARRAY);
-        glNormal3f(0.0f, 0.0f, 0.0f);
-    }
-    if (diffuse) {
-        glEnableClientState(GL_COLOR_ARRAY);
-        glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, stride, diffuse);
-    } else {
-        glDisableClientState(GL_COLOR_ARRAY);
-        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    }
+    GlStateShadow& shadow = m_state->context->shadow;
+    shadow.VertexPointer(stride, base);
+    shadow.NormalPointer(stride, normal);
+    shadow.ColorPointer(stride, diffuse);
     // Every stage reads the one coordinate pair of the vertex.
-    for (std::uint32_t unit = 0; unit < kStageCount; ++unit) {
-        glClientActiveTexture(GL_TEXTURE0 + unit);
-        if (uv) {
-            glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-            glTexCoordPointer(2, GL_FLOAT, stride, uv);
-        } else {
-            glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-        }
-    }
+    for (std::uint32_t unit = 0; unit < kStageCount; ++unit)
+        shadow.TexCoordPointer(unit, stride, uv);
     glDrawRangeElements(type == D3DPT_TRIANGLESTRIP ? GL_TRIANGLE_STRIP : GL_TRIANGLES, 0, vertexCount - 1,
         static_cast<GLsizei>(indexCount), GL_UNSIGNED_SHORT, indices);
     return DD_OK;

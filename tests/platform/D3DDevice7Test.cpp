@@ -109,6 +109,43 @@ protected:
         return device->DrawIndexedPrimitive(D3DPT_TRIANGLESTRIP, kFvf, v, 4, strip, 4, 0);
     }
 
+    // A managed 2 x 2 texture of the device's first format, rows top first.
+    IDirectDrawSurface7* MakeTexture(const std::uint32_t (&texels)[4])
+    {
+        DDSURFACEDESC2 desc;
+        desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT | DDSD_TEXTURESTAGE;
+        desc.ddsCaps.dwCaps = DDSCAPS_TEXTURE;
+        desc.ddsCaps.dwCaps2 = DDSCAPS2_TEXTUREMANAGE;
+        desc.dwWidth = 2;
+        desc.dwHeight = 2;
+        device->EnumTextureFormats([&](const DDPIXELFORMAT& f) {
+            desc.ddpfPixelFormat = f;
+            return false;
+        });
+        IDirectDrawSurface7* texture = nullptr;
+        EXPECT_EQ(dd->CreateSurface(&desc, &texture, nullptr), DD_OK);
+        DDSURFACEDESC2 tempDesc = desc;
+        tempDesc.ddsCaps.dwCaps = DDSCAPS_SYSTEMMEMORY | DDSCAPS_TEXTURE;
+        tempDesc.ddsCaps.dwCaps2 = 0;
+        IDirectDrawSurface7* temp = nullptr;
+        EXPECT_EQ(dd->CreateSurface(&tempDesc, &temp, nullptr), DD_OK);
+        DDSURFACEDESC2 locked;
+        EXPECT_EQ(temp->Lock(nullptr, &locked, 0, nullptr), DD_OK);
+        for (int row = 0; row < 2; ++row)
+            std::memcpy(static_cast<std::uint8_t*>(locked.lpSurface) + row * locked.lPitch, texels + 2 * row, 8);
+        EXPECT_EQ(temp->Unlock(nullptr), DD_OK);
+        EXPECT_EQ(texture->Blt(nullptr, temp, nullptr, DDBLT_WAIT, nullptr), DD_OK);
+        temp->Release();
+        return texture;
+    }
+
+    std::vector<std::uint32_t> Picture()
+    {
+        std::vector<std::uint32_t> argb;
+        EXPECT_EQ(device->ReadPixels(RECT { 0, 0, 64, 64 }, argb), DD_OK);
+        return argb;
+    }
+
     IDirectDraw7* dd { nullptr };
     IDirect3D7* d3d { nullptr };
     IDirectDrawSurface7* back { nullptr };
@@ -211,3 +248,136 @@ TEST_F(D3DDevice7Test, DesktopChangeWhileWindowedGivesWrongModeForGood)
 }
 
 } // namespace
+
+namespace {
+
+constexpr std::uint32_t kWarm[4] = { 0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF };
+constexpr std::uint32_t kCool[4] = { 0x80FFFF00, 0xFF00FFFF, 0x40FF00FF, 0xFF808080 };
+
+struct ColourVertex {
+    float x, y, z;
+    std::uint32_t color;
+};
+
+struct TexturedVertex {
+    float x, y, z;
+    float u, v;
+};
+
+} // namespace
+
+// Draws in every vertex format the device takes, each with a texture, blend, stage or sampler
+// change before it or with nothing changed, over and over, so a skipped call shows somewhere.
+class D3DDevice7ShadowTest : public D3DDevice7Test {
+protected:
+    void DrawSequence(IDirectDrawSurface7* warm, IDirectDrawSurface7* cool)
+    {
+        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
+        device->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
+        device->SetTexture(0, warm);
+        DrawQuad(-1, 0, 0, 1, 0xFFFFFFFF);
+        DrawQuad(0, 0, 1, 1, 0xFF80FF80); // nothing changed but the colour
+        device->SetTexture(0, cool);
+        device->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 1);
+        device->SetRenderState(D3DRENDERSTATE_SRCBLEND, D3DBLEND_SRCALPHA);
+        device->SetRenderState(D3DRENDERSTATE_DESTBLEND, D3DBLEND_INVSRCALPHA);
+        DrawQuad(-0.5f, -0.5f, 0.5f, 0.5f, 0xC0FFFFFF);
+        device->SetTexture(0, nullptr);
+        const ColourVertex coloured[3] = { { -1, -1, 0.5f, 0x800000FF }, { 0, -1, 0.5f, 0x80FF00FF }, { -1, 0, 0.5f, 0x8000FF00 } };
+        const std::uint16_t triangle[3] = { 0, 1, 2 };
+        device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, D3DFVF_XYZ | D3DFVF_DIFFUSE, coloured, 3, triangle, 3, 0);
+        device->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 0);
+        device->SetTexture(0, warm);
+        device->SetTexture(1, cool);
+        device->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_ADD);
+        DrawQuad(0, -1, 1, 0, 0xFF404040);
+        device->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_DISABLE);
+        device->SetTextureStageState(0, D3DTSS_MAGFILTER, D3DTFG_LINEAR);
+        device->SetTextureStageState(0, D3DTSS_ADDRESSU, D3DTADDRESS_CLAMP);
+        // No colour in the vertex: white; coordinates past the edge: clamped.
+        const TexturedVertex textured[4] = { { 0, 0, 0.5f, -1, -1 }, { 0.5f, 0, 0.5f, 2, -1 }, { 0, -0.5f, 0.5f, -1, 2 },
+            { 0.5f, -0.5f, 0.5f, 2, 2 } };
+        const std::uint16_t strip[4] = { 0, 1, 2, 3 };
+        device->DrawIndexedPrimitive(D3DPT_TRIANGLESTRIP, D3DFVF_XYZ | D3DFVF_TEX1, textured, 4, strip, 4, 0);
+        DrawQuad(-1, -1, -0.5f, -0.5f, 0xFFFFFFFF);
+        // Back to the state of the first draw, for a next round.
+        device->SetTextureStageState(0, D3DTSS_MAGFILTER, D3DTFG_POINT);
+        device->SetTextureStageState(0, D3DTSS_ADDRESSU, D3DTADDRESS_WRAP);
+        device->SetTexture(1, nullptr);
+    }
+
+    void TearDown() override
+    {
+        SetStateShadowing(true);
+        D3DDevice7Test::TearDown();
+    }
+};
+
+TEST_F(D3DDevice7ShadowTest, DrawsSendingOnlyChangedStateGiveThePictureOfDrawsSendingEverything)
+{
+    IDirectDrawSurface7* warm = MakeTexture(kWarm);
+    IDirectDrawSurface7* cool = MakeTexture(kCool);
+    DrawSequence(warm, cool); // from a new device's state
+    const std::vector<std::uint32_t> fromNew = Picture();
+    SetStateShadowing(false);
+    DrawSequence(warm, cool);
+    const std::vector<std::uint32_t> reference = Picture();
+    SetStateShadowing(true);
+    DrawSequence(warm, cool); // from the state the last round left
+    const std::vector<std::uint32_t> fromKnown = Picture();
+    device->SetTexture(0, nullptr);
+    warm->Release();
+    cool->Release();
+
+    EXPECT_EQ(reference[8 * 64 + 8], 0xFFFF0000u); // the first draw's top-left texel
+    EXPECT_EQ(fromNew, reference);
+    EXPECT_EQ(fromKnown, reference);
+}
+
+// A new device on the same context, a new context, and a texture name GL hands out again
+// after its texture was deleted while bound: each time what GL holds is not what the last
+// draw sent.
+TEST_F(D3DDevice7ShadowTest, ResetDeviceNewContextAndReusedTextureNamesDrawTheSamePicture)
+{
+    IDirectDrawSurface7* warm = MakeTexture(kWarm);
+    IDirectDrawSurface7* cool = MakeTexture(kCool);
+    DrawSequence(warm, cool);
+    const std::vector<std::uint32_t> reference = Picture();
+    device->SetTexture(0, nullptr);
+    warm->Release();
+    cool->Release();
+
+    // The device is made again; its samplers are deleted and their names come back.
+    device->EndScene();
+    ASSERT_EQ(device->Release(), 0u);
+    device = nullptr;
+    ASSERT_EQ(d3d->CreateDevice(IID_IDirect3DHALDevice, back, &device), DD_OK);
+    device->SetRenderState(D3DRENDERSTATE_LIGHTING, 0);
+    device->SetRenderState(D3DRENDERSTATE_CULLMODE, D3DCULL_NONE);
+    ASSERT_EQ(device->BeginScene(), DD_OK);
+    warm = MakeTexture(kWarm);
+    cool = MakeTexture(kCool);
+    DrawSequence(warm, cool);
+    EXPECT_EQ(Picture(), reference) << "after the device was made again";
+
+    // Deleted while bound to unit 1; the next texture gets its name and is uploaded on unit 0.
+    device->SetTexture(0, nullptr);
+    cool->Release();
+    cool = MakeTexture(kCool);
+    DrawSequence(warm, cool);
+    EXPECT_EQ(Picture(), reference) << "after a bound texture's name was handed out again";
+    device->SetTexture(0, nullptr);
+    warm->Release();
+    cool->Release();
+
+    // The whole display and its context made again.
+    TearDown();
+    SetUp();
+    warm = MakeTexture(kWarm);
+    cool = MakeTexture(kCool);
+    DrawSequence(warm, cool);
+    EXPECT_EQ(Picture(), reference) << "on a new context";
+    device->SetTexture(0, nullptr);
+    warm->Release();
+    cool->Release();
+}
