@@ -58,8 +58,8 @@ bool UploadTextureLevel(IDirectDrawSurface7::Impl& level, const void* pixels, st
 void FlushTextureMemory(IDirectDrawSurface7::Impl& top)
 {
     for (IDirectDrawSurface7::Impl* level = &top; level; level = level->nextLevel ? level->nextLevel->GetImpl() : nullptr) {
-        if (level->dirty && !level->memory.empty()) {
-            UploadTextureLevel(*level, level->memory.data(), static_cast<std::int32_t>(level->desc.dwWidth * level->BytesPerPixel()));
+        if (level->dirty && level->memory) {
+            UploadTextureLevel(*level, level->memory.get(), static_cast<std::int32_t>(level->desc.dwWidth * level->BytesPerPixel()));
             level->dirty = false;
         }
     }

@@ -164,9 +164,9 @@ HRESULT IDirectDrawSurface7::Blt(const RECT* destRect, IDirectDrawSurface7* sour
     if (i.kind == SurfaceKind::Texture && (s.kind == SurfaceKind::SystemMemory || s.kind == SurfaceKind::Texture)) {
         if (s.desc.dwWidth != i.desc.dwWidth || s.desc.dwHeight != i.desc.dwHeight || !SameFormat(s.desc.ddpfPixelFormat, i.desc.ddpfPixelFormat))
             return DDERR_UNSUPPORTED;
-        if (s.memory.empty())
+        if (!s.memory)
             return DD_OK; // never written: nothing to copy
-        return UploadTextureLevel(i, s.memory.data(), static_cast<std::int32_t>(s.desc.dwWidth * s.BytesPerPixel())) ? DD_OK : DDERR_GENERIC;
+        return UploadTextureLevel(i, s.memory.get(), static_cast<std::int32_t>(s.desc.dwWidth * s.BytesPerPixel())) ? DD_OK : DDERR_GENERIC;
     }
     return DDERR_UNSUPPORTED;
 }
@@ -183,11 +183,16 @@ HRESULT IDirectDrawSurface7::Lock(const RECT* rect, DDSURFACEDESC2* desc, std::u
     if (i.locked)
         return DDERR_SURFACEBUSY;
     const std::size_t pitch = i.desc.dwWidth * i.BytesPerPixel();
-    if (i.memory.empty())
-        i.memory.assign(pitch * i.desc.dwHeight, 0);
+    // A surface asked for in system memory is a staging copy its owner fills whole before it
+    // is copied anywhere, so its bytes are not cleared first; any other starts black.
+    if (!i.memory) {
+        const std::size_t size = pitch * i.desc.dwHeight;
+        i.memory = (i.desc.ddsCaps.dwCaps & DDSCAPS_SYSTEMMEMORY) ? std::make_unique_for_overwrite<std::uint8_t[]>(size)
+                                                                  : std::make_unique<std::uint8_t[]>(size);
+    }
     i.locked = true;
     *desc = i.desc;
-    desc->lpSurface = i.memory.data();
+    desc->lpSurface = i.memory.get();
     desc->lPitch = static_cast<std::int32_t>(pitch);
     return DD_OK;
 }

@@ -49,9 +49,9 @@ struct IDirectDrawSurface7::Impl {
     std::uint32_t level { 0 };
     IDirectDrawSurface7* nextLevel { nullptr };
 
-    // Lockable memory (system-memory surfaces, and textures after a lock). `dirty` marks
-    // memory newer than the GL texture.
-    std::vector<std::uint8_t> memory;
+    // Lockable memory (system-memory surfaces, and textures after a lock), made at the first
+    // lock. `dirty` marks memory newer than the GL texture.
+    std::unique_ptr<std::uint8_t[]> memory;
     bool dirty { false };
 
     std::uint32_t BytesPerPixel() const { return desc.ddpfPixelFormat.dwRGBBitCount == 16 ? 2 : 4; }
