@@ -133,7 +133,9 @@ void Direct3DDeviceState::ApplyRenderState(D3DRENDERSTATETYPE state, std::uint32
     auto enable = [](GLenum cap, bool on) { on ? glEnable(cap) : glDisable(cap); };
     switch (state) {
     case D3DRENDERSTATE_ZENABLE:
-        enable(GL_DEPTH_TEST, value != 0);
+        // Without a z-buffer there is nothing to test against, though a target on the window
+        // has the window's depth behind it.
+        enable(GL_DEPTH_TEST, value != 0 && target && target->GetImpl()->zBuffer);
         break;
     case D3DRENDERSTATE_ZWRITEENABLE:
         glDepthMask(value ? GL_TRUE : GL_FALSE);

@@ -13,6 +13,11 @@ struct GlContext {
     SDL_GLContext context { nullptr };
     bool alive { true };
     int swapInterval { -1 };
+    // The window's own framebuffer: a render target may draw into it when it has no alpha
+    // (render targets have none) and its depth and stencil are known.
+    bool windowHasAlpha { true };
+    int windowDepthBits { 0 };
+    int windowStencilBits { 0 };
     GlStateShadow shadow;
     void SetSwapInterval(int interval);
 };

@@ -98,6 +98,7 @@ HRESULT IDirect3DDevice7::SetRenderTarget(IDirectDrawSurface7* target, std::uint
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
         return DDERR_INVALIDSURFACETYPE;
     m_state->ApplyViewport();
+    m_state->ApplyRenderState(D3DRENDERSTATE_ZENABLE, m_state->renderState[D3DRENDERSTATE_ZENABLE]);
     return DD_OK;
 }
 

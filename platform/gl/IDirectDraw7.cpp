@@ -169,6 +169,11 @@ HRESULT IDirectDraw7::SetCooperativeLevel(Window* window, std::uint32_t flags)
         d.context->window = sdl;
         d.context->context = context;
         ++MutableTrace().contextsCreated;
+        GLint alphaBits = 0;
+        glGetIntegerv(GL_ALPHA_BITS, &alphaBits);
+        d.context->windowHasAlpha = alphaBits != 0;
+        glGetIntegerv(GL_DEPTH_BITS, &d.context->windowDepthBits);
+        glGetIntegerv(GL_STENCIL_BITS, &d.context->windowStencilBits);
         // Direct3D's clip depth runs from 0 to 1; every other difference is handled per call.
         glClipControl(GL_LOWER_LEFT, GL_ZERO_TO_ONE);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -338,6 +343,17 @@ HRESULT IDirectDraw7::CreateSurface(DDSURFACEDESC2* desc, IDirectDrawSurface7** 
         }
         IDirectDrawSurface7* target = SurfaceFactory::Make(&d, SurfaceKind::RenderTarget, made);
         IDirectDrawSurface7::Impl& i = *target->GetImpl();
+        // A windowed display's target of the window's size draws into the window itself and
+        // is shown without a copy; full screen scales its back buffer, so keeps the copy.
+        int drawableW = 0, drawableH = 0;
+        SDL_GL_GetDrawableSize(d.context->window, &drawableW, &drawableH);
+        if (!d.exclusive && !d.windowTarget && !d.context->windowHasAlpha
+            && made.dwWidth == static_cast<std::uint32_t>(drawableW) && made.dwHeight == static_cast<std::uint32_t>(drawableH)) {
+            i.onWindow = true;
+            d.windowTarget = target;
+            *out = target;
+            return DD_OK;
+        }
         glGenRenderbuffers(1, &i.colorBuffer);
         glBindRenderbuffer(GL_RENDERBUFFER, i.colorBuffer);
         // No alpha channel, as the display formats have none: destination alpha reads as 1.

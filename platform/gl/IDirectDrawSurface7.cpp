@@ -26,6 +26,18 @@ HRESULT PresentToWindow(IDirectDrawSurface7::Impl& source, const RECT& dest, int
     GlContext& context = *source.context;
     int drawableW = 0, drawableH = 0;
     SDL_GL_GetDrawableSize(context.window, &drawableW, &drawableH);
+    if (source.onWindow) {
+        // The picture is already where it is shown, unless the window no longer has the
+        // target's size or it goes elsewhere: then the target draws apart from the next frame.
+        if (dest.left != 0 || dest.top != 0 || dest.right != drawableW || dest.bottom != drawableH
+            || source.desc.dwWidth != static_cast<std::uint32_t>(drawableW) || source.desc.dwHeight != static_cast<std::uint32_t>(drawableH))
+            MoveOffWindow(source);
+        context.SetSwapInterval(swapInterval);
+        SDL_GL_SwapWindow(context.window);
+        glBindFramebuffer(GL_FRAMEBUFFER, source.framebuffer);
+        return DD_OK;
+    }
+    ++MutableTrace().presentCopies;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, source.framebuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glDisable(GL_SCISSOR_TEST);
@@ -39,6 +51,27 @@ HRESULT PresentToWindow(IDirectDrawSurface7::Impl& source, const RECT& dest, int
 
 } // namespace
 
+void MoveOffWindow(IDirectDrawSurface7::Impl& target)
+{
+    if (!target.onWindow)
+        return;
+    target.onWindow = false;
+    if (target.display && target.display->windowTarget && target.display->windowTarget->GetImpl() == &target)
+        target.display->windowTarget = nullptr;
+    glGenRenderbuffers(1, &target.colorBuffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, target.colorBuffer);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGB8, static_cast<GLsizei>(target.desc.dwWidth), static_cast<GLsizei>(target.desc.dwHeight));
+    glGenFramebuffers(1, &target.framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, target.colorBuffer);
+    if (target.zBuffer) {
+        const IDirectDrawSurface7::Impl& z = *target.zBuffer->GetImpl();
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, z.depthBuffer);
+        if (z.hasStencil)
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, z.depthBuffer);
+    }
+}
+
 IDirectDrawSurface7::IDirectDrawSurface7()
     : m_impl(new Impl)
 {
@@ -51,6 +84,8 @@ IDirectDrawSurface7::~IDirectDrawSurface7()
         std::erase(i.display->surfaces, this);
         if (i.display->primary == this)
             i.display->primary = nullptr;
+        if (i.display->windowTarget == this)
+            i.display->windowTarget = nullptr;
     }
     if (i.backBuffer)
         i.backBuffer->Release();
@@ -104,11 +139,20 @@ HRESULT IDirectDrawSurface7::AddAttachedSurface(IDirectDrawSurface7* surface)
         return DDERR_SURFACELOST;
     surface->AddRef();
     i.zBuffer = surface;
+    MutableTrace().zBufferAttached = true;
+    if (i.onWindow) {
+        // The window's own depth serves when it is the z-buffer's; otherwise the target
+        // needs a framebuffer the z-buffer can join.
+        const int depthBits = z.hasStencil ? 24 : static_cast<int>(z.desc.ddpfPixelFormat.dwZBufferBitDepth);
+        if (depthBits == i.context->windowDepthBits && (!z.hasStencil || i.context->windowStencilBits == 8))
+            return DD_OK;
+        MoveOffWindow(i);
+        return DD_OK;
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, i.framebuffer);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, z.depthBuffer);
     if (z.hasStencil)
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, z.depthBuffer);
-    MutableTrace().zBufferAttached = true;
     return DD_OK;
 }
 

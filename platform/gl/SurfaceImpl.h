@@ -34,7 +34,9 @@ struct IDirectDrawSurface7::Impl {
     bool locked { false };
     IDirectDrawClipper* clipper { nullptr };
 
-    // Render target: colour renderbuffer and framebuffer; the attached z-buffer is referenced.
+    // Render target: colour renderbuffer and framebuffer, or the window's framebuffer 0 when
+    // `onWindow`; the attached z-buffer is referenced.
+    bool onWindow { false };
     GLuint framebuffer { 0 };
     GLuint colorBuffer { 0 };
     IDirectDrawSurface7* zBuffer { nullptr };
@@ -56,6 +58,10 @@ struct IDirectDrawSurface7::Impl {
 
     std::uint32_t BytesPerPixel() const { return desc.ddpfPixelFormat.dwRGBBitCount == 16 ? 2 : 4; }
 };
+
+// Gives a render target on the window a framebuffer object of its own from now on, with its
+// z-buffer attached; the picture on the window is not carried over.
+void MoveOffWindow(IDirectDrawSurface7::Impl& target);
 
 struct SurfaceFactory {
     static IDirectDrawSurface7* Make(DirectDrawDisplay* display, SurfaceKind kind, const DDSURFACEDESC2& desc)

@@ -381,3 +381,136 @@ TEST_F(D3DDevice7ShadowTest, ResetDeviceNewContextAndReusedTextureNamesDrawTheSa
     warm->Release();
     cool->Release();
 }
+
+namespace {
+
+// A windowed display with a primary surface, as the engine makes it.
+class WindowTargetTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(SharedWindow(), nullptr);
+        ASSERT_EQ(DirectDrawCreateEx(nullptr, &dd, IID_IDirectDraw7, nullptr), DD_OK);
+        ASSERT_EQ(dd->SetCooperativeLevel(SharedWindow(), DDSCL_NORMAL), DD_OK);
+        DDSURFACEDESC2 primaryDesc;
+        primaryDesc.dwFlags = DDSD_CAPS;
+        primaryDesc.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE;
+        ASSERT_EQ(dd->CreateSurface(&primaryDesc, &primary, nullptr), DD_OK);
+        void* d3dOut = nullptr;
+        ASSERT_EQ(dd->QueryInterface(IID_IDirect3D7, &d3dOut), DD_OK);
+        d3d = static_cast<IDirect3D7*>(d3dOut);
+        RECT client;
+        ASSERT_TRUE(GetClientRect(SharedWindow(), &client));
+        width = static_cast<std::uint32_t>(client.right);
+        height = static_cast<std::uint32_t>(client.bottom);
+        ResetDDrawTrace();
+    }
+
+    void TearDown() override
+    {
+        if (d3d)
+            d3d->Release();
+        if (primary)
+            primary->Release();
+        if (dd)
+            EXPECT_EQ(dd->Release(), 0u);
+    }
+
+    // A target with the engine's 24-bit depth and 8-bit stencil z-buffer and a device on it.
+    IDirectDrawSurface7* MakeTarget(std::uint32_t w, std::uint32_t h, IDirect3DDevice7** device)
+    {
+        DDSURFACEDESC2 desc;
+        desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
+        desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_3DDEVICE;
+        desc.dwWidth = w;
+        desc.dwHeight = h;
+        IDirectDrawSurface7* target = nullptr;
+        EXPECT_EQ(dd->CreateSurface(&desc, &target, nullptr), DD_OK);
+        EXPECT_EQ(d3d->CreateDevice(IID_IDirect3DHALDevice, target, device), DD_OK);
+        DDSURFACEDESC2 z;
+        z.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT;
+        z.ddsCaps.dwCaps = DDSCAPS_ZBUFFER;
+        z.dwWidth = w;
+        z.dwHeight = h;
+        z.ddpfPixelFormat.dwFlags = DDPF_ZBUFFER | DDPF_STENCILBUFFER;
+        z.ddpfPixelFormat.dwZBufferBitDepth = 32;
+        z.ddpfPixelFormat.dwStencilBitDepth = 8;
+        z.ddpfPixelFormat.dwZBitMask = 0xFFFFFF;
+        IDirectDrawSurface7* depth = nullptr;
+        EXPECT_EQ(dd->CreateSurface(&z, &depth, nullptr), DD_OK);
+        EXPECT_EQ(target->AddAttachedSurface(depth), DD_OK);
+        depth->Release();
+        EXPECT_EQ((*device)->SetRenderTarget(target, 0), DD_OK);
+        (*device)->SetRenderState(D3DRENDERSTATE_LIGHTING, 0);
+        (*device)->SetRenderState(D3DRENDERSTATE_CULLMODE, D3DCULL_NONE);
+        (*device)->SetRenderState(D3DRENDERSTATE_ZENABLE, 1);
+        return target;
+    }
+
+    // A frame: a near blue quad over the left half, then a far red one over everything, shown
+    // at the window's size; what it drew, read back before the present.
+    std::vector<std::uint32_t> Frame(IDirect3DDevice7* device, IDirectDrawSurface7* target, std::uint32_t w, std::uint32_t h)
+    {
+        EXPECT_EQ(device->BeginScene(), DD_OK);
+        EXPECT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0), DD_OK);
+        const std::uint16_t strip[4] = { 0, 1, 2, 3 };
+        auto quad = [&](float x1, float z, std::uint32_t colour) {
+            const Vertex v[4] = { { -1, 1, z, 0, 0, 1, colour, 0, 0 }, { x1, 1, z, 0, 0, 1, colour, 1, 0 },
+                { -1, -1, z, 0, 0, 1, colour, 0, 1 }, { x1, -1, z, 0, 0, 1, colour, 1, 1 } };
+            EXPECT_EQ(device->DrawIndexedPrimitive(D3DPT_TRIANGLESTRIP, kFvf, v, 4, strip, 4, 0), DD_OK);
+        };
+        quad(0, 0.25f, 0xFF0000FF);
+        quad(1, 0.75f, 0xFFFF0000);
+        EXPECT_EQ(device->EndScene(), DD_OK);
+        std::vector<std::uint32_t> picture;
+        for (const POINT p : { POINT { 2, 2 }, POINT { static_cast<std::int32_t>(w) - 3, static_cast<std::int32_t>(h) - 3 } }) {
+            std::vector<std::uint32_t> argb;
+            EXPECT_EQ(device->ReadPixels(RECT { p.x, p.y, p.x + 1, p.y + 1 }, argb), DD_OK);
+            picture.insert(picture.end(), argb.begin(), argb.end());
+        }
+        RECT screen { 0, 0, static_cast<std::int32_t>(width), static_cast<std::int32_t>(height) };
+        POINT origin {};
+        ClientToScreen(SharedWindow(), &origin);
+        screen = RECT { origin.x, origin.y, origin.x + screen.right, origin.y + screen.bottom };
+        EXPECT_EQ(primary->Blt(&screen, target, nullptr, 0, nullptr), DD_OK);
+        return picture;
+    }
+
+    IDirectDraw7* dd { nullptr };
+    IDirect3D7* d3d { nullptr };
+    IDirectDrawSurface7* primary { nullptr };
+    std::uint32_t width { 0 };
+    std::uint32_t height { 0 };
+};
+
+// The depth test runs on the window's own depth; a target of another size, or one whose
+// window changed size, is copied.
+TEST_F(WindowTargetTest, TargetOfTheWindowsSizeIsShownWithoutACopyAndOthersAreCopied)
+{
+    const std::vector<std::uint32_t> expected = { 0xFF0000FF, 0xFFFF0000 }; // near quad wins on the left
+    IDirect3DDevice7* device = nullptr;
+    IDirectDrawSurface7* target = MakeTarget(width, height, &device);
+    EXPECT_EQ(Frame(device, target, width, height), expected);
+    EXPECT_EQ(Frame(device, target, width, height), expected);
+    EXPECT_EQ(GetDDrawTrace().presentCopies, 0u) << "drawn into the window";
+
+    // A second target cannot share the window.
+    IDirect3DDevice7* otherDevice = nullptr;
+    IDirectDrawSurface7* other = MakeTarget(width, height, &otherDevice);
+    EXPECT_EQ(Frame(otherDevice, other, width, height), expected);
+    EXPECT_EQ(GetDDrawTrace().presentCopies, 1u);
+    otherDevice->Release();
+    other->Release();
+
+    device->Release();
+    target->Release();
+
+    IDirect3DDevice7* smallDevice = nullptr;
+    IDirectDrawSurface7* small = MakeTarget(64, 32, &smallDevice);
+    EXPECT_EQ(Frame(smallDevice, small, 64, 32), expected);
+    EXPECT_EQ(GetDDrawTrace().presentCopies, 2u);
+    smallDevice->Release();
+    small->Release();
+}
+
+} // namespace
