@@ -44,14 +44,15 @@ bool IsEightBitArgb(const DDPIXELFORMAT& format)
         && format.dwBBitMask == 0xFF && (format.dwRGBAlphaBitMask == 0xFF000000 || format.dwRGBAlphaBitMask == 0);
 }
 
-// R, G, B, A bytes read as one little-endian word become A, R, G, B: red and blue trade places.
-void RgbaRowToArgb(const std::uint8_t* from, std::uint8_t* to, std::uint32_t width, std::uint32_t keep)
+// R, G, B, A bytes read as one little-endian word become A, R, G, B once red and blue trade
+// places; a format without alpha gets 0 there.
+void RgbaRowToArgb(const std::uint8_t* from, std::uint8_t* to, std::uint32_t width, bool alpha)
 {
-    for (std::uint32_t x = 0; x < width; ++x) {
-        std::uint32_t v;
-        std::memcpy(&v, from + std::size_t(x) * 4, 4);
-        v = ((v & 0xFF00FF00u) | ((v >> 16) & 0xFFu) | ((v & 0xFFu) << 16)) & keep;
-        std::memcpy(to + std::size_t(x) * 4, &v, 4);
+    CopySwappingRedAndBlue(from, to, width);
+    if (!alpha) {
+        for (std::uint32_t x = 0; x < width; ++x) {
+            to[std::size_t(x) * 4 + 3] = 0;
+        }
     }
 }
 
@@ -65,6 +66,29 @@ void RgbRowToArgb(const std::uint8_t* from, std::uint8_t* to, std::uint32_t widt
 
 } // namespace
 
+void CopySwappingRedAndBlue(const std::uint8_t* from, std::uint8_t* to, std::uint32_t pixels)
+{
+    // Four pixels a step as whole words in a vector, which plain SSE2 does in a few
+    // instructions; this runs over every texel of every picture.
+    using Words = std::uint32_t __attribute__((vector_size(16)));
+    std::uint32_t x = 0;
+    for (; x + 4 <= pixels; x += 4) {
+        Words v;
+        std::memcpy(&v, from + std::size_t(x) * 4, 16);
+        v = (v & 0xFF00FF00u) | ((v >> 16) & 0xFFu) | ((v & 0xFFu) << 16);
+        std::memcpy(to + std::size_t(x) * 4, &v, 16);
+    }
+    for (; x < pixels; ++x) {
+        const std::uint8_t* p = from + std::size_t(x) * 4;
+        const std::uint8_t r = p[0], g = p[1], b = p[2], a = p[3];
+        std::uint8_t* q = to + std::size_t(x) * 4;
+        q[0] = b;
+        q[1] = g;
+        q[2] = r;
+        q[3] = a;
+    }
+}
+
 void WriteTexels(const Image& picture, const DDPIXELFORMAT& format, std::uint8_t* surface, std::int32_t pitch)
 {
     const std::uint32_t b = picture.GetBytesPerPixel();
@@ -76,7 +100,7 @@ void WriteTexels(const Image& picture, const DDPIXELFORMAT& format, std::uint8_t
     for (std::uint32_t y = 0; y < picture.GetHeight(); ++y) {
         std::uint8_t* row = surface + std::ptrdiff_t(y) * pitch;
         if (b == 4) {
-            RgbaRowToArgb(picture.GetRow(y), row, picture.GetWidth(), 0x00FFFFFFu | alpha);
+            RgbaRowToArgb(picture.GetRow(y), row, picture.GetWidth(), alpha != 0);
         } else {
             RgbRowToArgb(picture.GetRow(y), row, picture.GetWidth(), alpha);
         }

@@ -3,6 +3,7 @@
 #include "engine/core/cLog.h"
 #include "engine/core/cStream.h"
 #include "engine/render/Image.h"
+#include "engine/render/TexelWriter.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -196,7 +197,9 @@ bool TgaCodec::Load(Image& image, cStream& stream)
             if (stream.Read(to, header.width * b) != header.width * b) {
                 return Refuse("the pixel data could not be read");
             }
-            if (b >= 3) {
+            if (b == 4) {
+                CopySwappingRedAndBlue(to, to, header.width);
+            } else if (b == 3) {
                 for (std::uint32_t x = 0; x < header.width; ++x, to += b) {
                     std::swap(to[0], to[2]);
                 }
