@@ -22,15 +22,26 @@ public:
     // Runs both once per iteration; the iteration's time is the project's.
     template <typename Project, typename Floor> void Run(Project project, Floor floor)
     {
+        Run(project, floor, [] {}, [] {});
+    }
+
+    // The same, with untimed steps before each side (a switch of GL context, say).
+    template <typename Project, typename Floor, typename ToProject, typename ToFloor>
+    void Run(Project project, Floor floor, ToProject toProject, ToFloor toFloor)
+    {
         bool projectFirst = true;
         for (auto _ : m_state) {
             double projectSeconds = 0;
             double floorSeconds = 0;
             if (projectFirst) {
+                toProject();
                 projectSeconds = Time(project);
+                toFloor();
                 floorSeconds = Time(floor);
             } else {
+                toFloor();
                 floorSeconds = Time(floor);
+                toProject();
                 projectSeconds = Time(project);
             }
             projectFirst = !projectFirst;
