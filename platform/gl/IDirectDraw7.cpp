@@ -307,7 +307,7 @@ HRESULT IDirectDraw7::CreateSurface(DDSURFACEDESC2* desc, IDirectDrawSurface7** 
             back.dwBackBufferCount = 0;
             IDirectDrawSurface7* backBuffer = nullptr;
             DDSURFACEDESC2 request = back;
-            request.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_3DDEVICE;
+            request.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_3DDEVICE | DDSCAPS_BACKBUFFER;
             if (HRESULT hr = CreateSurface(&request, &backBuffer, nullptr); Failed(hr)) {
                 primary->Release();
                 return hr;
@@ -343,11 +343,13 @@ HRESULT IDirectDraw7::CreateSurface(DDSURFACEDESC2* desc, IDirectDrawSurface7** 
         }
         IDirectDrawSurface7* target = SurfaceFactory::Make(&d, SurfaceKind::RenderTarget, made);
         IDirectDrawSurface7::Impl& i = *target->GetImpl();
-        // A windowed display's target of the window's size draws into the window itself and
-        // is shown without a copy; full screen scales its back buffer, so keeps the copy.
+        // A target of the window's size draws into the window itself and is shown without a
+        // copy: the first such target of a windowed display, or the back buffer of a flip
+        // chain whose mode is the window's size. A mode the window does not have is scaled
+        // over it, so keeps its copy.
         int drawableW = 0, drawableH = 0;
         SDL_GL_GetDrawableSize(d.context->window, &drawableW, &drawableH);
-        if (!d.exclusive && !d.windowTarget && !d.context->windowHasAlpha
+        if ((!d.exclusive || (caps & DDSCAPS_BACKBUFFER)) && !d.windowTarget && !d.context->windowHasAlpha
             && made.dwWidth == static_cast<std::uint32_t>(drawableW) && made.dwHeight == static_cast<std::uint32_t>(drawableH)) {
             i.onWindow = true;
             d.windowTarget = target;

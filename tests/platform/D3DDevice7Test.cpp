@@ -514,3 +514,58 @@ TEST_F(WindowTargetTest, TargetOfTheWindowsSizeIsShownWithoutACopyAndOthersAreCo
 }
 
 } // namespace
+
+namespace {
+
+// A flip chain whose mode is the window's size draws into the window; one of another mode is
+// scaled over it by a copy.
+TEST(FlipChainTest, BackBufferDrawsIntoTheWindowOnlyWhenTheModeIsTheWindowsSize)
+{
+    ASSERT_NE(SharedWindow(), nullptr);
+    RECT client;
+    ASSERT_TRUE(GetClientRect(SharedWindow(), &client));
+    const std::uint32_t w = static_cast<std::uint32_t>(client.right);
+    const std::uint32_t h = static_cast<std::uint32_t>(client.bottom);
+    TestDisplay display;
+    display.desktop = { w, h, 32, 60 };
+    display.modes = { { w, h, 32, 60 }, { w / 2, h / 2, 32, 60 } };
+    SetTestDisplay(display);
+    for (const std::uint32_t divisor : { 1u, 2u }) {
+        IDirectDraw7* dd = nullptr;
+        ASSERT_EQ(DirectDrawCreateEx(nullptr, &dd, IID_IDirectDraw7, nullptr), DD_OK);
+        ASSERT_EQ(dd->SetCooperativeLevel(SharedWindow(), DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN), DD_OK);
+        ASSERT_EQ(dd->SetDisplayMode(w / divisor, h / divisor, 32, 60, 0), DD_OK);
+        DDSURFACEDESC2 desc;
+        desc.dwFlags = DDSD_CAPS | DDSD_BACKBUFFERCOUNT;
+        desc.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX | DDSCAPS_3DDEVICE;
+        desc.dwBackBufferCount = 1;
+        IDirectDrawSurface7* primary = nullptr;
+        ASSERT_EQ(dd->CreateSurface(&desc, &primary, nullptr), DD_OK);
+        DDSCAPS2 caps;
+        caps.dwCaps = DDSCAPS_BACKBUFFER;
+        IDirectDrawSurface7* back = nullptr;
+        ASSERT_EQ(primary->GetAttachedSurface(&caps, &back), DD_OK);
+        void* d3dOut = nullptr;
+        ASSERT_EQ(dd->QueryInterface(IID_IDirect3D7, &d3dOut), DD_OK);
+        auto* d3d = static_cast<IDirect3D7*>(d3dOut);
+        IDirect3DDevice7* device = nullptr;
+        ASSERT_EQ(d3d->CreateDevice(IID_IDirect3DHALDevice, back, &device), DD_OK);
+        ASSERT_EQ(device->BeginScene(), DD_OK);
+        ASSERT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF00FF00, 1.0f, 0), DD_OK);
+        std::vector<std::uint32_t> argb;
+        ASSERT_EQ(device->ReadPixels(RECT { 1, 1, 2, 2 }, argb), DD_OK);
+        EXPECT_EQ(argb, std::vector<std::uint32_t> { 0xFF00FF00 }) << divisor;
+        ASSERT_EQ(device->EndScene(), DD_OK);
+        ResetDDrawTrace();
+        ASSERT_EQ(primary->Flip(nullptr, DDFLIP_WAIT | DDFLIP_NOVSYNC), DD_OK);
+        EXPECT_EQ(GetDDrawTrace().presentCopies, divisor == 1 ? 0u : 1u) << divisor;
+        device->Release();
+        d3d->Release();
+        back->Release();
+        primary->Release();
+        EXPECT_EQ(dd->Release(), 0u);
+    }
+    ClearTestDisplay();
+}
+
+} // namespace
