@@ -6,7 +6,7 @@ JOBS       ?= $(shell nproc)
 CMAKE_FLAGS ?=
 WERROR     ?= $(if $(CI),ON,OFF)
 
-.PHONY: all deps build run test test-plain test-asan test-tsan test-fuzz clean
+.PHONY: all deps build run test test-plain test-asan test-tsan test-fuzz bench clean
 
 all: build
 
@@ -50,6 +50,12 @@ test-fuzz: deps
 	scripts/fuzz.sh --seconds $(FUZZ_SECONDS) all
 
 test: test-plain test-asan test-tsan test-fuzz
+
+# The project's paths against their floors, each pair in one process; prints the min and median
+# of every ratio over five runs.
+BENCH_PROGRAMS = orv_bench_loads orv_bench_frames orv_bench_startup
+bench: build
+	cd $(BUILD)/bin && for b in $(BENCH_PROGRAMS); do ./$$b --benchmark_report_aggregates_only=true || exit 1; done
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) build-fuzz

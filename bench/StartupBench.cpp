@@ -119,7 +119,7 @@ void BM_StartToFirstFrame(benchmark::State& state)
     state.counters["floor_ms"] = floor * 1e3;
     state.counters["ratio"] = project / floor;
 }
-BENCHMARK(BM_StartToFirstFrame)->Apply(bench::Repeated)->Iterations(3);
+BENCHMARK(BM_StartToFirstFrame)->Apply(bench::Repeated)->Iterations(10);
 
 void BM_PeakMemoryThroughTenFrames(benchmark::State& state)
 {
