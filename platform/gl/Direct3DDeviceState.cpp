@@ -222,14 +222,12 @@ void Direct3DDeviceState::PrepareDraw()
         const bool on = chainOn && texture && texture->texture && texture->texture->Ensure();
         GlStateShadow& shadow = context->shadow;
         if (!on) {
-            // A unit that stays off needs no switch to it.
-            shadow.ActiveTexture(unit);
-            shadow.EnableTexture2D(false);
+            shadow.EnableTexture2D(unit, false);
             continue;
         }
         FlushTextureMemory(*texture);
         shadow.ActiveTexture(unit);
-        shadow.EnableTexture2D(true);
+        shadow.EnableTexture2D(unit, true);
         shadow.BindTexture(texture->texture->name);
         if (stage.combineDirty) {
             glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);

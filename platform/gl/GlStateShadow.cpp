@@ -34,20 +34,17 @@ void GlStateShadow::ActiveTexture(std::uint32_t unit)
         glActiveTexture(GL_TEXTURE0 + unit);
 }
 
-void GlStateShadow::EnableTexture2D(bool on)
+void GlStateShadow::EnableTexture2D(std::uint32_t unit, bool on)
 {
-    // Without a known unit the call lands on a unit nobody can name: forget them all.
-    if (!m_active_unit) {
-        m_units = {};
-        on ? glEnable(GL_TEXTURE_2D) : glDisable(GL_TEXTURE_2D);
+    if (!Changed(m_units[unit].m_texture_2d, on))
         return;
-    }
-    if (Changed(m_units[*m_active_unit].m_texture_2d, on))
-        on ? glEnable(GL_TEXTURE_2D) : glDisable(GL_TEXTURE_2D);
+    ActiveTexture(unit);
+    on ? glEnable(GL_TEXTURE_2D) : glDisable(GL_TEXTURE_2D);
 }
 
 void GlStateShadow::BindTexture(GLuint name)
 {
+    // Without a known unit the bind lands on a unit nobody can name: forget them all.
     if (!m_active_unit) {
         for (Unit& unit : m_units)
             unit.m_texture.reset();

@@ -22,8 +22,9 @@ public:
     void Invalidate();
 
     void ActiveTexture(std::uint32_t unit);
+    // Switches to the unit only when its enable changes, so a unit that stays off costs nothing.
+    void EnableTexture2D(std::uint32_t unit, bool on);
     // On the active unit.
-    void EnableTexture2D(bool on);
     void BindTexture(GLuint name);
     void BindSampler(std::uint32_t unit, GLuint sampler);
     // Deleting a texture or sampler unbinds it wherever it was bound.
