@@ -412,8 +412,9 @@ protected:
             d3d->Release();
         if (primary)
             primary->Release();
-        if (dd)
+        if (dd) {
             EXPECT_EQ(dd->Release(), 0u);
+        }
     }
 
     // A target with the engine's 24-bit depth and 8-bit stencil z-buffer and a device on it.
