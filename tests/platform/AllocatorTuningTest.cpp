@@ -13,6 +13,9 @@ namespace {
 // mapping of its own, and stays in the process once freed.
 TEST(AllocatorTuningTest, FrameSizedBlocksStayInTheHeapAfterTheyAreFreed)
 {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizers bring their own allocator";
+#endif
     platform::TuneAllocator();
     const std::size_t size = 16u << 20;
     const struct mallinfo2 before = mallinfo2();
