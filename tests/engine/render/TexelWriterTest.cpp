@@ -56,7 +56,9 @@ std::vector<std::uint8_t> Texels(Writer write, const Image& picture, const DDPIX
 // texel against the per-channel placement that takes any format.
 TEST(TexelWriterTest, PlainLoopsGiveTheTexelsOfThePerChannelPlacement)
 {
-    Image grey = Decoded(imagegen::EncodeJpeg(imagegen::PatternPicture(19, 7, 8), 90));
+    Image greySource;
+    imagegen::PatternPicture(19, 7, 24).ConvertDepth(8, &greySource);
+    Image grey = Decoded(imagegen::EncodeJpeg(greySource, 90));
     ASSERT_EQ(grey.GetBits(), 8u);
     Image greyAsColour;
     grey.ConvertDepth(24, &greyAsColour);
