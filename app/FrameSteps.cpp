@@ -3,6 +3,7 @@
 #include "engine/core/InputManager.h"
 #include "engine/core/cApplication.h"
 #include "engine/core/cTimerManager.h"
+#include "engine/gui/GUISystem.h"
 #include "engine/render/CameraManager.h"
 #include "engine/render/LightManager.h"
 #include "engine/render/RenderManager.h"
@@ -16,6 +17,7 @@ bool OnFrameUpdate(float dt)
     InputManager::Instance()->Update(dt);
     cSoundSystem::Instance()->Update(dt);
     cSoundManager::Instance()->Update();
+    GUISystem::Instance()->Update();
     return true;
 }
 
@@ -28,6 +30,7 @@ bool OnFrameRender()
     renderManager->GetLightManager()->Apply();
     RenderSystem* renderSystem = renderManager->GetRenderSystem();
     renderSystem->BeginFrame();
+    GUISystem::Instance()->Render();
     renderSystem->EndFrame();
     return renderSystem->Present() >= 0;
 }

@@ -12,6 +12,8 @@
 #include "engine/core/cDelegate.h"
 #include "engine/core/cLog.h"
 #include "engine/core/cTimerManager.h"
+#include "engine/gui/GUICursor.h"
+#include "engine/gui/GUISystem.h"
 #include "engine/render/RenderManager.h"
 #include "engine/resources/cArchiver.h"
 #include "engine/resources/cResourceManager.h"
@@ -19,6 +21,7 @@
 #include "game/board/LevelResource.h"
 #include "game/framework/ProfileManager.h"
 
+#include <cstdint>
 #include <string>
 
 namespace {
@@ -26,6 +29,9 @@ namespace {
 constexpr const char* kShortName = "orvalesca2";
 constexpr const char* kApplicationName = "Spell of Orvalesca";
 constexpr const char* kApplicationVersion = "1.00";
+// The program's own pointer picture, shown under this name.
+constexpr std::uint16_t kCursorId = 1000;
+constexpr const char* kCursorName = "cursor";
 
 enum class Outcome {
     Played,  // the main loop ran and ended
@@ -65,6 +71,7 @@ Outcome RunGame(cApplication* app, const std::string& commandLine)
     cTimerManager::Instance();
     InputManager::Instance()->Init(false);
     RenderManager::Instance();
+    GUISystem* gui = GUISystem::Instance();
 
     cResourceManager* resources = cResourceManager::Instance();
     resources->RegisterType("blf", &LevelResource::Create);
@@ -77,6 +84,10 @@ Outcome RunGame(cApplication* app, const std::string& commandLine)
     // A substring anywhere in the command line, in this letter case only.
     if (commandLine.find("-pack") != std::string::npos)
         return WritePacks() ? Outcome::Packed : Outcome::PackFailed;
+
+    gui->Init();
+    gui->GetCursor()->AddCursor(kCursorId, kCursorName);
+    gui->GetCursor()->SetCursor(kCursorName);
 
     // At exit the mixer goes right before the resources its channels hold.
     SingletoneBase::MoveBefore(resources, cSoundSystem::Instance());
@@ -102,10 +113,17 @@ int GameMain(int argc, char** argv)
     cLog::Instance();
     cApplication* app = cApplication::Instance();
     // The instance lock comes before the log: a second start must not empty the log of the
-    // instance that runs.
-    if (app->LockInstance(kApplicationName)) {
-        cLog::Instance()->Init();
+    // instance that runs. Nor does it save the configuration: the running copy owns the file,
+    // and this one has not even brought up the owners of its settings.
+    if (!app->LockInstance(kApplicationName)) {
+        return 1;
+    }
+    cLog::Instance()->Init();
+    // Found before the log had its file.
+    config->LogLoadProblems();
+    app->LogInstanceLockProblem();
 
+    {
         WindowCreateInfo info;
         info.showCommand = 1;
         if (app->Create(info, kApplicationName, kApplicationName)) {

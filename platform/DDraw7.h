@@ -44,6 +44,9 @@ struct POINT {
 // Interfaces the display object answers to through QueryInterface.
 extern const GUID IID_IDirect3D7;
 
+// The widest and tallest surface CreateSurface makes.
+constexpr std::uint32_t MAX_SURFACE_SIZE = 16384;
+
 // Enumeration flags of DirectDrawEnumerateEx.
 constexpr std::uint32_t DDENUM_ATTACHEDSECONDARYDEVICES = 0x1;
 constexpr std::uint32_t DDENUM_DETACHEDSECONDARYDEVICES = 0x2;

@@ -60,6 +60,8 @@ struct TestDisplay {
     std::vector<TestDisplayMode> modes;
     // Added to every device's triangle raster capabilities.
     std::uint32_t extraRasterCaps { 0 };
+    // The driver refuses every swap interval, as some desktop drivers do.
+    bool swapIntervalRefused { false };
 };
 
 // Replaces the real desktop and mode list until ClearTestDisplay. Changing the desktop while

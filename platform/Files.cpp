@@ -7,7 +7,10 @@
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
+#include <climits>
+#include <csignal>
 #include <fnmatch.h>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -451,10 +454,79 @@ std::string GetAppDataFolder()
     return FromNativePath(UserDataRoot());
 }
 
+namespace {
+
+// The file a chain of symbolic links ends at, which need not exist yet; the path itself when it
+// is no link, or when the chain loops or is too long to follow.
+std::string FollowLinks(const std::string& nativePath)
+{
+    std::string current = nativePath;
+    for (int hop = 0; hop < 40; ++hop) {
+        std::vector<char> buffer(PATH_MAX + 1);
+        const ssize_t length = readlink(current.c_str(), buffer.data(), buffer.size() - 1);
+        if (length < 0) {
+            return current;
+        }
+        const std::string target(buffer.data(), static_cast<std::size_t>(length));
+        current = target.front() == '/' ? target : ParentOf(current) + "/" + target;
+    }
+    return nativePath;
+}
+
+// "<name>.<pid>.<n>.tmp" with a non-empty name: the process id, or 0 for another name.
+pid_t TemporaryOwner(const std::string& name)
+{
+    constexpr std::string_view suffix = ".tmp";
+    if (name.size() <= suffix.size() || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0) {
+        return 0;
+    }
+    std::size_t end = name.size() - suffix.size();
+    std::uint64_t fields[2] {};
+    for (std::uint64_t& field : fields) {
+        const std::size_t dot = name.rfind('.', end - 1);
+        if (dot == std::string::npos || dot == 0 || dot + 1 == end || end - dot > 11) {
+            return 0;
+        }
+        for (std::size_t i = dot + 1; i < end; ++i) {
+            if (name[i] < '0' || name[i] > '9') {
+                return 0;
+            }
+            field = field * 10 + static_cast<std::uint64_t>(name[i] - '0');
+        }
+        end = dot;
+    }
+    const std::uint64_t pid = fields[1];
+    return pid > 0 && pid <= INT_MAX ? static_cast<pid_t>(pid) : 0;
+}
+
+} // namespace
+
+std::vector<std::string> RemoveStaleTemporaries(const std::string& folder)
+{
+    std::vector<std::string> removed;
+    const std::string native = ToNativePath(folder);
+    std::vector<FindData> entries;
+    ListFolder(native, "*.tmp", entries);
+    for (const FindData& entry : entries) {
+        const pid_t owner = TemporaryOwner(entry.name);
+        // A process that still runs (or one this user may not signal) may be writing it now.
+        if (entry.isDirectory || owner == 0 || kill(owner, 0) == 0 || errno != ESRCH) {
+            continue;
+        }
+        const std::string path = native + "/" + entry.name;
+        if (unlink(path.c_str()) == 0) {
+            removed.push_back(FromNativePath(path));
+        }
+    }
+    return removed;
+}
+
 bool SaveFileAtomically(const std::string& path, const void* data, std::size_t size)
 {
     static std::atomic<unsigned> s_counter { 0 };
-    const std::string target = ToNativePath(path);
+    // Renaming over a link would replace the link itself, and its target would stop
+    // receiving saves.
+    const std::string target = FollowLinks(ToNativePath(path));
     const std::string temporary = target + "." + std::to_string(getpid()) + "."
         + std::to_string(s_counter.fetch_add(1)) + ".tmp";
 

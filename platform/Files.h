@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -122,8 +123,14 @@ std::string GetModuleFileName();
 std::string GetAppDataFolder();
 
 // Replaces the file's content as one step: the bytes go to a new file in the same folder,
-// are flushed to the disk, and that file is renamed over the target. On any failure the old
-// file stays as it was, the new one is removed, and GetLastError tells why.
+// named "<file>.<process id>.<n>.tmp", are flushed to the disk, and that file is renamed over
+// the target. A symbolic link stays a link: the file it names (at the end of a chain of links)
+// is the one replaced. On any failure the old file stays as it was, the new one is removed,
+// and GetLastError tells why.
 bool SaveFileAtomically(const std::string& path, const void* data, std::size_t size);
+
+// Removes the temporaries of SaveFileAtomically in the folder whose process no longer runs:
+// a kill between writing and renaming leaves one behind. Returns the names removed.
+std::vector<std::string> RemoveStaleTemporaries(const std::string& folder);
 
 } // namespace platform

@@ -2,7 +2,9 @@
 
 // The single-instance guard: a named lock that the first process holds for its lifetime.
 // It is a file in the per-user folder held with an advisory lock, so it vanishes with the
-// process however that ends.
+// process however that ends. When that file cannot be opened or locked (a read-only folder, a
+// folder in its place) the guard falls back to a lock the system always offers: an abstract
+// socket name of this user, else a lock file under $XDG_RUNTIME_DIR.
 
 #include <string>
 
@@ -11,6 +13,8 @@ namespace platform {
 struct InstanceLock {
     int fd { -1 };
     bool alreadyExists { false };
+    // Why the lock file was not used, for the log; empty when it was.
+    std::string problem;
 };
 
 // Takes the lock of this name; alreadyExists tells that another process holds it.

@@ -3,8 +3,8 @@
 # their own build folder and runs each over seeds made by the project's own writers.
 #   scripts/fuzz.sh [--seconds N] TARGET...      (default 30 s per target; FUZZ_BUILD sets the build folder)
 # TARGET is a reader (level_reader, profile_file, profile_list, top_score_file, tga_codec,
-# jpeg_codec, model_file, particle_file) or a group of them (levels, player-files, images,
-# models, all).
+# jpeg_codec, model_file, particle_file, font_file, text_file, config_file, pack_index) or a group
+# of them (levels, player-files, images, models, gui, engine-files, all).
 # Exits non-zero when a fuzzer finds a fault; the reproducer is left in the build folder.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -18,8 +18,8 @@ build=${FUZZ_BUILD:-build-fuzz}
 
 usage() {
   echo "usage: scripts/fuzz.sh [--seconds N] TARGET...   (level_reader profile_file profile_list" \
-    "top_score_file tga_codec jpeg_codec model_file particle_file, or the groups levels" \
-    "player-files images models all)" >&2
+    "top_score_file tga_codec jpeg_codec model_file particle_file font_file text_file config_file" \
+    "pack_index, or the groups levels player-files images models gui engine-files all)" >&2
   exit 2
 }
 
@@ -30,8 +30,12 @@ for name in "$@"; do
     player-files) readers+=(profile_file profile_list top_score_file) ;;
     images) readers+=(tga_codec jpeg_codec) ;;
     models) readers+=(model_file particle_file) ;;
-    all) readers+=(level_reader profile_file profile_list top_score_file tga_codec jpeg_codec model_file particle_file) ;;
-    level_reader | profile_file | profile_list | top_score_file | tga_codec | jpeg_codec | model_file | particle_file)
+    gui) readers+=(font_file text_file) ;;
+    engine-files) readers+=(config_file pack_index) ;;
+    all) readers+=(level_reader profile_file profile_list top_score_file tga_codec jpeg_codec model_file particle_file
+      font_file text_file config_file pack_index) ;;
+    level_reader | profile_file | profile_list | top_score_file | tga_codec | jpeg_codec | model_file | particle_file | \
+      font_file | text_file | config_file | pack_index)
       readers+=("$name")
       ;;
     *) usage ;;
@@ -39,33 +43,27 @@ for name in "$@"; do
 done
 [ ${#readers[@]} -gt 0 ] || usage
 
-# Per reader: the tool its seeds come from, its largest input, and the log lines of ordinary
-# refusals (every refused input writes one to standard error) left out when a fault is shown.
+# Per reader: the tool its seeds come from and its largest input.
+# The text target writes its own seed, as the player-file targets do.
 tool_of() {
   case $1 in
     level_reader) echo make_levels ;;
     tga_codec | jpeg_codec) echo make_pictures ;;
     model_file | particle_file) echo make_models ;;
+    font_file) echo make_fonts ;;
   esac
 }
 max_len_of() {
   case $1 in
     level_reader | model_file | particle_file) echo 16384 ;;
-    tga_codec | jpeg_codec) echo 65536 ;;
+    tga_codec | jpeg_codec | pack_index) echo 65536 ;;
     *) echo 8192 ;;
   esac
 }
-refusals_of() {
-  case $1 in
-    level_reader) echo 'Incorrect \|Level "' ;;
-    tga_codec | jpeg_codec) echo 'reader: ' ;;
-    model_file | particle_file) echo 'Incorrect \|refused\|cut to' ;;
-    *) echo 'is damaged\|Could not save file\|Profile name refused' ;;
-  esac
-}
 
-# Fills the seed folder $2 for reader $1. The player-file targets write their own seeds (the
-# files the game writes) into ORV_FUZZ_SEEDS when they start, so they need nothing here.
+# Fills the seed folder $2 for reader $1. The player-file, configuration and pack targets write
+# their own seeds (the files the program writes) into ORV_FUZZ_SEEDS when they start, so they
+# need nothing here.
 make_seeds() {
   local reader=$1 seeds=$2 made=$3
   case $reader in
@@ -88,6 +86,11 @@ make_seeds() {
     particle_file)
       "$build/tools/make_models" "$made"
       cp "$made"/particles/*.psf "$seeds/"
+      ;;
+    font_file)
+      "$build/tools/make_fonts" "$made" /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf \
+        /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
+      cp "$made"/fonts/*.fnt "$seeds/"
       ;;
   esac
 }
@@ -121,7 +124,7 @@ for reader in "${readers[@]}"; do
     LSAN_OPTIONS=suppressions="$suppressions" UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     "$build/fuzz/${reader}_fuzz" -max_total_time="$seconds" -max_len="$(max_len_of "$reader")" -timeout=10 \
     -rss_limit_mb=2048 -artifact_prefix="$work/artifacts/" "$work/corpus" "$work/seeds" 2>"$log"; then
-    grep -v "$(refusals_of "$reader")" "$log" | tail -n 80
+    tail -n 80 "$log"
     echo "fuzz: the $reader reader failed; reproducers in $work/artifacts" >&2
     status=1
     continue

@@ -6,6 +6,7 @@
       <text id="EXIT_TEXT_0" text="The spell is not finished yet."/>
       <text id="EXIT_TEXT_1" text="Your progress is kept"/>
       <text id="EXIT_TEXT_2" text="until you come back."/>
+      <text id="expert" text="Old Master Orval"/>
     </section>
   </resource>
 </resources>

@@ -6,6 +6,7 @@
       <text id="EXIT_TEXT_0" text="Заклинание ещё не закончено."/>
       <text id="EXIT_TEXT_1" text="Ваши успехи сохранятся"/>
       <text id="EXIT_TEXT_2" text="до вашего возвращения."/>
+      <text id="expert" text="Старый мастер Орвал"/>
     </section>
   </resource>
 </resources>

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <locale.h>
 
 namespace {
@@ -282,6 +283,22 @@ double StringToDouble(const char* text)
 double StringToDouble(const std::string& text)
 {
     return StringToDouble(text.c_str());
+}
+
+int StringToFloats(const std::string& text, float* out, int count)
+{
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    const char* at = text.c_str();
+    int read = 0;
+    while (read < count) {
+        char* end = nullptr;
+        const float value = strtof_l(at, &end, cLocale);
+        if (end == at)
+            break;
+        out[read++] = value;
+        at = end;
+    }
+    return read;
 }
 
 bool StringToBool(const std::string& text)

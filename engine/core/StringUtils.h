@@ -43,6 +43,10 @@ double StringToDouble(const char* text);
 double StringToDouble(const std::string& text);
 // True exactly for "1" and "true".
 bool StringToBool(const std::string& text);
+// Up to `count` numbers separated by white space, read as scanf's "%f %f ..." reads them: the
+// first text that is no number ends the list. Returns how many were read; the others keep
+// their values.
+int StringToFloats(const std::string& text, float* out, int count);
 
 // ASCII letters only: names are UTF-8, and lowering their other bytes would break them.
 std::string ToLower(const std::string& text);

@@ -4,7 +4,6 @@
 
 #include <cassert>
 #include <cstdlib>
-#include <locale.h>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -12,21 +11,6 @@
 namespace {
 
 constexpr char PATH_SEPARATOR = '\\';
-
-// Reads one number the way scanf's "%f" does (leading white space, then the longest float),
-// but always with a point as the decimal mark. False when no number starts at text.
-bool ScanFloat(const char*& text, float& out)
-{
-    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-    char* end = nullptr;
-    const float value = strtof_l(text, &end, cLocale);
-    if (end == text) {
-        return false;
-    }
-    out = value;
-    text = end;
-    return true;
-}
 
 } // namespace
 
@@ -217,10 +201,7 @@ Vector2 XmlGetVec2(const XmlNode* node, const std::string& name, const Vector2& 
     if (attribute == nullptr) {
         return defaultValue;
     }
-    Vector2 result = defaultValue;
-    const char* text = attribute->value.c_str();
-    if (ScanFloat(text, result.x)) {
-        ScanFloat(text, result.y);
-    }
-    return result;
+    float values[2] = { defaultValue.x, defaultValue.y };
+    StringToFloats(attribute->value, values, 2);
+    return Vector2 { values[0], values[1] };
 }

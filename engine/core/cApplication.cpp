@@ -4,6 +4,7 @@
 #include "platform/Clock.h"
 #include "platform/Cursor.h"
 #include "platform/KeyCodes.h"
+#include "platform/QuitSignals.h"
 #include "platform/Window.h"
 
 #include <string>
@@ -22,9 +23,16 @@ bool cApplication::LockInstance(const char* className)
         // Before the lock shows this instance as running: a termination request from then on
         // becomes the quit message and ends the program through its shutdown, not mid-start.
         platform::StartMessageQueue();
+        platform::ForwardQuitSignals();
         m_instance_lock = platform::CreateInstanceLock(std::string(className) + "my_project");
     }
     return !m_instance_lock.alreadyExists;
+}
+
+void cApplication::LogInstanceLockProblem() const
+{
+    if (!m_instance_lock.problem.empty())
+        LOG_WARNING("%s", m_instance_lock.problem.c_str());
 }
 
 bool cApplication::Create(const WindowCreateInfo& info, const char* className, const char* title)
@@ -37,7 +45,7 @@ bool cApplication::Create(const WindowCreateInfo& info, const char* className, c
 
     m_key_flag = false;
     if (!platform::RegisterWindowClass(className, &cApplication::StaticWindowProc)) {
-        LOG_ERROR("Class registering failed. HR: %x (%s)", 0u, platform::LastErrorText());
+        LOG_ERROR("Class registering failed (%s)", platform::LastErrorText());
         return false;
     }
 
@@ -46,7 +54,7 @@ bool cApplication::Create(const WindowCreateInfo& info, const char* className, c
     const platform::WindowStyle style = m_parent ? platform::WindowStyle::Child : platform::WindowStyle::Popup;
     m_window = platform::CreateAppWindow(className, title, style, m_parent);
     if (!m_window) {
-        LOG_ERROR("Creation window failed. HR: %x (%s)", 0u, platform::LastErrorText());
+        LOG_ERROR("Creation window failed (%s)", platform::LastErrorText());
         return false;
     }
     if (platform::IsHeadlessDisplay())

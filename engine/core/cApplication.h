@@ -42,12 +42,16 @@ public:
     // itself when it has not been done, but the entry asks first so that a second start never
     // touches the running instance's log.
     bool LockInstance(const char* className);
+    // Logs why the lock's own file could not be used, if it could not: the lock is taken
+    // before the log has its file.
+    void LogInstanceLockProblem() const;
 
     bool Create(const WindowCreateInfo& info, const char* className, const char* title);
     int Run(const UpdateStep& update, const RenderStep& render);
     bool Quit();
     bool SetWindowMode(int x, int y, int width, int height, bool fullScreen);
     platform::Cursor* SetCursor(platform::Cursor* cursor);
+    platform::Cursor* GetCursor() const { return m_cursor; }
     void SetCloseHandler(const cSharedPtr<cDelegate<bool>>& handler);
     void AddActivateHandler(const cSharedPtr<cDelegate<bool>>& handler);
     // Takes every listed delegate equal to this one off the list; a listener that goes before

@@ -2,7 +2,7 @@
 
 #include "engine/core/FileHelpers.h"
 #include "engine/core/XmlDocument.h"
-#include "engine/core/cFileStream.h"
+#include "engine/core/cLog.h"
 #include "engine/core/cMemoryStream.h"
 #include "platform/Files.h"
 
@@ -59,18 +59,35 @@ void cConfig::Load()
     m_userFolder = platform::GetAppDataFolder() + "\\" + GetValue("company name") + "\\" + GetValue("short_name");
     SetValue("engine_directory", m_userFolder);
     SetValue("log_directory", m_userFolder);
+    RemoveStaleTemporaries(m_userFolder);
 
+    const std::string fileName = GetFileName();
+    cMemoryStream bytes;
+    const FileReadResult read = ReadWholeFile(fileName, bytes);
+    if (read == FileReadResult::Unreadable) {
+        m_loadProblems.push_back("Configuration " + fileName + " cannot be read: the settings are the defaults, and it is not saved over");
+    }
+    if (read != FileReadResult::Read) {
+        return;
+    }
     XmlDocument document;
-    {
-        cFileStream file(GetFileName(), FILE_OPEN_EXISTING, FILE_ACCESS_READ, FILE_SHARED_READ);
-        document.Load(file);
+    // An empty file holds nothing to keep.
+    XmlNode* outer = document.Load(bytes) ? document.GetRoot().FindChild("config") : nullptr;
+    if (outer == nullptr) {
+        if (bytes.GetSize() == 0) {
+            return;
+        }
+        const std::string aside = KeepDamagedFile(fileName, bytes, "not a configuration file");
+        if (aside.empty()) {
+            ProtectFile(fileName);
+            m_loadProblems.push_back("Configuration " + fileName + " is damaged and could not be kept aside: it is not saved over");
+        } else {
+            m_loadProblems.push_back("Configuration " + fileName + " is damaged: kept as " + aside + ", the settings are the defaults");
+        }
+        return;
     }
 
     // The file is the player's own: whatever it sets stands, including the folders above.
-    XmlNode* outer = document.GetRoot().FindChild("config");
-    if (outer == nullptr) {
-        return;
-    }
     for (XmlNode* item = outer->FirstChild(); item != nullptr; item = item->NextSibling()) {
         const XmlNode* value = item->FindAttribute("value");
         const XmlNode* id = item->FindAttribute("id");
@@ -79,7 +96,18 @@ void cConfig::Load()
             continue;
         }
         m_values.GetEntry(id->value).SetText(value->value);
+        if (std::find(m_loadedKeys.begin(), m_loadedKeys.end(), id->value) == m_loadedKeys.end()) {
+            m_loadedKeys.push_back(id->value);
+        }
     }
+}
+
+void cConfig::LogLoadProblems()
+{
+    for (const std::string& problem : m_loadProblems) {
+        LOG_WARNING("%s", problem.c_str());
+    }
+    m_loadProblems.clear();
 }
 
 bool cConfig::Save()
@@ -88,10 +116,18 @@ bool cConfig::Save()
 
     XmlDocument document("config");
     XmlNode* inner = document.GetRoot().AddChildByPath("config");
-    for (const std::string& key : m_persistentKeys) {
+    const auto addItem = [&](const std::string& key) {
         XmlNode* item = inner->AddChildByPath("item");
         item->AddAttribute("id")->value = key;
         item->AddAttribute("value")->value = GetValue(key);
+    };
+    for (const std::string& key : m_persistentKeys) {
+        addItem(key);
+    }
+    for (const std::string& key : m_loadedKeys) {
+        if (std::find(m_persistentKeys.begin(), m_persistentKeys.end(), key) == m_persistentKeys.end()) {
+            addItem(key);
+        }
     }
 
     cMemoryStream text;

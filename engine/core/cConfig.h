@@ -15,8 +15,10 @@ enum class ConfigPersistence
 
 // Every configuration value of the program by key, as text. Owners bind their own variables
 // into GetValues() by name; a value loaded from the file before an owner binds it waits as text
-// and reaches the variable at the moment of binding. Only keys registered as persistent are
-// written back, in the order they were registered. Main thread only.
+// and reaches the variable at the moment of binding. The keys registered as persistent are
+// written back in the order they were registered, then every other key the file held, in its
+// order: a save made before the owners came up (or by a version that lacks one) loses
+// nothing. Main thread only.
 class cConfig final : public Singletone<cConfig>
 {
 public:
@@ -36,11 +38,15 @@ public:
     PropertyMap& GetValues() { return m_values; }
 
     // Finds the per-user folder, points "engine_directory" and "log_directory" at it and reads
-    // the configuration file found there. A missing or malformed file loads nothing.
+    // the configuration file found there. A missing file loads nothing. A malformed one loads
+    // nothing either and is copied to "<file>.damaged" first; one that cannot be read (or
+    // copied aside) is left alone and not saved over this run.
     void Load();
-    // Writes the persistent keys to a temporary file beside the configuration file and renames
-    // it into place, so a failed or interrupted save leaves the previous file whole. False (and
-    // a log entry) when the file could not be written.
+    // What Load found wrong, as warnings: Load runs before the log has its file.
+    void LogLoadProblems();
+    // Writes the keys to a temporary file beside the configuration file and renames it into
+    // place, so a failed or interrupted save leaves the previous file whole. False (and a log
+    // entry) when the file could not be written.
     bool Save();
 
     // "engine_directory" + "\" + "short_name" + ".xml", from the current values.
@@ -51,5 +57,8 @@ public:
 private:
     PropertyMap m_values;
     std::vector<std::string> m_persistentKeys;
+    // Every key the file set, in its order.
+    std::vector<std::string> m_loadedKeys;
+    std::vector<std::string> m_loadProblems;
     std::string m_userFolder;
 };

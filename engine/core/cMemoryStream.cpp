@@ -26,7 +26,8 @@ cMemoryStream& cMemoryStream::operator=(cMemoryStream&& other) noexcept
 void cMemoryStream::Load(cStream& source)
 {
     const std::uint32_t size = source.GetSize();
-    m_data.assign(size, 0);
+    m_data.clear();
+    m_data.resize(size);
     m_position = 0;
     source.Seek(0, SEEK_FROM_START);
     // A source that delivers less than its size leaves only what it delivered.
@@ -38,6 +39,12 @@ bool cMemoryStream::SetSize(std::uint32_t size)
     m_data.resize(size, 0);
     m_position = std::min(m_position, size);
     return true;
+}
+
+void cMemoryStream::SetSizeForOverwrite(std::uint32_t size)
+{
+    m_data.resize(size);
+    m_position = std::min(m_position, size);
 }
 
 std::uint32_t cMemoryStream::Read(void* buffer, std::uint32_t bytes)
@@ -54,7 +61,7 @@ std::uint32_t cMemoryStream::Write(const void* buffer, std::uint32_t bytes)
 {
     bytes = std::min(bytes, std::numeric_limits<std::uint32_t>::max() - m_position);
     if (bytes > GetSize() - m_position) {
-        SetSize(m_position + bytes);
+        SetSizeForOverwrite(m_position + bytes);
     }
     if (bytes > 0) {
         std::memcpy(m_data.data() + m_position, buffer, bytes);
@@ -84,7 +91,7 @@ void cMemoryStream::CopyFrom(cStream& source, std::uint32_t bytes)
     }
     const std::uint32_t oldSize = GetSize();
     if (m_position + count > oldSize) {
-        m_data.resize(m_position + count, 0);
+        m_data.resize(m_position + count);
     }
     const std::uint32_t read = source.Read(m_data.data() + m_position, count);
     // A source that delivers less than it announced leaves no bytes it never wrote.

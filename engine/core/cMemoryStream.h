@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/UnclearedAllocator.h"
 #include "engine/core/cStream.h"
 
 #include <cstdint>
@@ -32,6 +33,9 @@ public:
     bool IsEnd() override { return m_position == GetSize(); }
     std::uint32_t GetSize() override { return static_cast<std::uint32_t>(m_data.size()); }
     bool SetSize(std::uint32_t size) override;
+    // The same, but the bytes it gains are left unset: for a caller that fills them at once
+    // through GetData() and then cuts the block to what it filled.
+    void SetSizeForOverwrite(std::uint32_t size);
     std::uint32_t Read(void* buffer, std::uint32_t bytes) override;
     // A write in the middle overwrites; one that passes the end grows the block to the new end.
     std::uint32_t Write(const void* buffer, std::uint32_t bytes) override;
@@ -45,6 +49,6 @@ public:
     const std::uint8_t* GetData() const { return m_data.data(); }
 
 private:
-    std::vector<std::uint8_t> m_data;
+    std::vector<std::uint8_t, UnclearedAllocator<std::uint8_t>> m_data;
     std::uint32_t m_position { 0 };
 };

@@ -1,6 +1,7 @@
 #include "engine/render/RenderManager.h"
 
 #include "engine/core/cConfig.h"
+#include "engine/core/cLog.h"
 #include "engine/render/CameraManager.h"
 #include "engine/render/LightManager.h"
 #include "engine/render/RenderSettings.h"
@@ -48,6 +49,25 @@ void BindRenderSettings()
     BindSetting("screen_capture_take_screenshot_format", &s.screen_capture_take_screenshot_format);
 }
 
+// A size no surface can have ends every start in a fatal entry before the configuration is
+// saved again, so the file would never be repaired: such a size falls back to the default,
+// which the save then writes.
+void RepairVideoSize()
+{
+    VideoMode& mode = GetRenderSettings().m_video_mode;
+    const auto fits = [](std::int32_t size) {
+        return size >= 1 && static_cast<std::uint32_t>(size) <= platform::MAX_SURFACE_SIZE;
+    };
+    if (fits(mode.x_size) && fits(mode.y_size)) {
+        return;
+    }
+    const VideoMode defaults;
+    LOG_WARNING("Video size %d x %d is out of range: using %d x %d", static_cast<int>(mode.x_size),
+        static_cast<int>(mode.y_size), static_cast<int>(defaults.x_size), static_cast<int>(defaults.y_size));
+    mode.x_size = defaults.x_size;
+    mode.y_size = defaults.y_size;
+}
+
 void MeasureDesktop()
 {
     platform::DEVMODE desktop;
@@ -65,6 +85,7 @@ void MeasureDesktop()
 RenderManager::RenderManager()
 {
     BindRenderSettings();
+    RepairVideoSize();
     MeasureDesktop();
     m_render_system.Reset(new RenderSystem_D3D7());
     m_camera_manager = new CameraManager();

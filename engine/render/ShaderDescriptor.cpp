@@ -167,6 +167,7 @@ bool ShaderDescriptor::Read(const std::string& resourceName, cStream& stream)
         LOG_ERROR("Incorrect \"%s\" file format", resourceName.c_str());
         return false;
     }
+    bool unknownTypeLogged = false;
     for (std::uint32_t i = 0; i < stageCount; ++i) {
         std::uint32_t flags = 0;
         std::uint32_t type = 0;
@@ -187,6 +188,16 @@ bool ShaderDescriptor::Read(const std::string& resourceName, cStream& stream)
         if (!ok) {
             LOG_ERROR("Incorrect \"%s\" file format", resourceName.c_str());
             return false;
+        }
+        // A type this engine does not know still carries its frame count and speed (read
+        // above), but animating it would step through frames nobody loads: it stays still.
+        if (type > SSAT_ROTATORY_DIFFUSE_AND_OPACITY_MAPS) {
+            if (!unknownTypeLogged) {
+                LOG_WARNING("Unknown stage animation type %u in \"%s\": the stage is not animated", type,
+                    resourceName.c_str());
+                unknownTypeLogged = true;
+            }
+            type = SSAT_NONE;
         }
         const int index = AddStage(flags, type, columns, rows, frameCount, speed, ResourceNameOf(diffuse),
             ResourceNameOf(opacity), false);

@@ -4,9 +4,9 @@
 #include "engine/core/cStream.h"
 #include "engine/render/Image.h"
 #include "engine/render/TexelWriter.h"
+#include "platform/DebuggerOutput.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -179,9 +179,9 @@ bool TgaCodec::Load(Image& image, cStream& stream)
     // Plain data is exactly the picture; encoded data is at most one packet byte per pixel
     // more, and at least one packet per 128 pixels.
     const std::uint64_t left = stream.GetBytesLeft();
-    // The size of the pixel data goes to the debugger output (standard error, as the log's
-    // entries do), so a picture that loads wrongly can be told from one cut short.
-    std::fputs((std::to_string(left) + "\n").c_str(), stderr);
+    // The size of the pixel data goes to the debugger output, as the log's entries do, so a
+    // picture that loads wrongly can be told from one cut short.
+    platform::WriteDebuggerOutput((std::to_string(left) + "\n").c_str());
     if (runLength ? (left / (b + 1) + 1) * 128 < pixels : left < pictureBytes) {
         return Refuse("the pixel data is shorter than the header announces");
     }

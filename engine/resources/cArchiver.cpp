@@ -4,6 +4,8 @@
 #include "engine/core/cMemoryStream.h"
 #include "engine/resources/cZlibArchiver.h"
 
+#include <utility>
+
 cArchiver::cArchiver()
 {
     RegisterMethod(new cZlibArchiver());
@@ -57,7 +59,7 @@ bool cArchiver::Compress(cStream& in, cStream& out, ArchiveMode mode, std::strin
     return true;
 }
 
-bool cArchiver::Decompress(cStream& in, cStream& out, const std::string& methodName)
+bool cArchiver::Decompress(cStream& in, cMemoryStream& out, const std::string& methodName)
 {
     if (methodName.empty()) {
         out.CopyFrom(in, COPY_WHOLE_SOURCE);
@@ -72,6 +74,6 @@ bool cArchiver::Decompress(cStream& in, cStream& out, const std::string& methodN
     if (!found->second->Uncompress(in, decoded)) {
         return false;
     }
-    out.CopyFrom(decoded, COPY_WHOLE_SOURCE);
+    out = std::move(decoded);
     return true;
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+class cMemoryStream;
 class cStream;
 
 // How a block is to be encoded. The values are those stored nowhere but passed by the
@@ -36,9 +37,9 @@ public:
     // Encodes the whole of `in` into `out` and names the method used (empty when stored).
     // Encoding never fails as seen from here: a method that fails leads to stored bytes.
     bool Compress(cStream& in, cStream& out, ArchiveMode mode, std::string& methodName);
-    // Decodes the whole of `in` into `out`. An unknown name or a failed decoding is logged and
-    // leaves `out` as it was. Names are compared exactly.
-    bool Decompress(cStream& in, cStream& out, const std::string& methodName);
+    // Decodes the whole of `in` into `out`, which callers give empty. An unknown name or a
+    // failed decoding is logged and leaves `out` as it was. Names are compared exactly.
+    bool Decompress(cStream& in, cMemoryStream& out, const std::string& methodName);
 
     const std::string& GetDefaultMethodName() const { return m_defaultName; }
 

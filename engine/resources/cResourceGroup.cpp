@@ -82,7 +82,10 @@ void cResourceGroup::Open(const std::string& path)
     if (!listing.GetFiles().empty()) {
         ReadPack(path);
     } else if (!listing.GetFolders().empty()) {
-        PushDirectory(path);
+        if (!PushDirectory(path)) {
+            LOG_ERROR("Resource folder %s cannot be entered: the group is empty", path.c_str());
+            return;
+        }
         ScanDirectory("");
         PopDirectory();
     }
@@ -92,7 +95,12 @@ void cResourceGroup::ScanDirectory(const std::string& subFolder)
 {
     const std::string saved = m_relativeDirectory;
     if (!subFolder.empty()) {
-        PushDirectory(subFolder);
+        // Listing the folder it stands in instead would find the same folder again, without end.
+        if (!PushDirectory(subFolder)) {
+            LOG_ERROR("Resource folder %s cannot be entered: its resources are skipped",
+                (saved.empty() ? subFolder : saved + "\\" + subFolder).c_str());
+            return;
+        }
         m_relativeDirectory = saved.empty() ? subFolder : saved + "\\" + subFolder;
     }
     const DirectoryListing listing("*.*");

@@ -13,9 +13,9 @@ const WaveFormat& cDirectSound::PoolFormat()
     return format;
 }
 
-cDirectSound::cDirectSound()
+cDirectSound::cDirectSound(SoundPace pace)
 {
-    SoundDevice::Create(&m_device);
+    SoundDevice::Create(&m_device, pace);
     if (m_device->IsSilent()) {
         LOG_WARNING("Sound: no audio device could be opened (%s); the game runs silent", m_device->SilentReason().c_str());
     }

@@ -23,7 +23,7 @@ public:
     // Three seconds of the pooled format.
     static constexpr std::uint32_t kBufferBytes = 529200;
 
-    cDirectSound();
+    explicit cDirectSound(platform::SoundPace pace = platform::SoundPace::RealTime);
     ~cDirectSound() override;
 
     // The pooled format: 44100 Hz, 16-bit stereo.
@@ -49,6 +49,8 @@ public:
     bool IsSilent() const { return m_device != nullptr && m_device->IsSilent(); }
     // Buffers made so far, at most kPoolSize.
     std::uint32_t GetMadeBufferCount() const;
+    // A stepped device's output plays the next `frames` frames (see platform::SoundDevice).
+    void RunOutput(std::uint32_t frames) { m_device->RunOutput(frames); }
 
 private:
     void Run() override;

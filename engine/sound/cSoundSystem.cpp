@@ -35,7 +35,9 @@ int cSoundSystem::VolumeToPercent(float volume)
     if (!(volume > 0.0f)) {
         return 0;
     }
-    return static_cast<int>(std::min(100L, std::lround(double(volume) * 100.0)));
+    // Clamped before rounding: std::lround of infinity, or of anything past the range of long,
+    // is undefined and gives 0 in practice.
+    return static_cast<int>(std::lround(std::min(double(volume), 1.0) * 100.0));
 }
 
 cSoundSystem::cSoundSystem()

@@ -2,6 +2,7 @@
 
 #include "engine/core/XmlNode.h"
 #include "engine/core/cLog.h"
+#include "engine/gui/TextTable.h"
 #include "engine/resources/cResourcePtr.h"
 #include "engine/resources/cXmlResource.h"
 
@@ -64,13 +65,6 @@ void ForEachAttribute(const XmlNode& node, Visit visit)
     for (const XmlNode* attribute = node.FirstAttribute(); attribute != nullptr; attribute = attribute->NextSibling()) {
         visit(attribute->name, attribute->value);
     }
-}
-
-// FIXME: the GUI's text table is not there yet; every localized text is empty until it is.
-WString LocalizedText(const std::string& id)
-{
-    (void)id;
-    return WString();
 }
 
 LevelRecord ReadLevel(const XmlNode& element)

@@ -2,6 +2,7 @@
 
 #include "engine/core/XmlNode.h"
 #include "engine/core/cStream.h"
+#include "engine/gui/TextTable.h"
 #include "engine/resources/cResourcePtr.h"
 #include "engine/resources/cXmlResource.h"
 
@@ -15,9 +16,8 @@ namespace {
 constexpr std::int32_t DefaultLevelScore { 100 };
 constexpr float DefaultLevelTime { 100.0f };
 
-// FIXME: the GUI's text table is not there yet; the seeded holder's name (the text "expert")
-// is empty until it is, as it is for a missing text.
-WString ExpertName() { return WString(); }
+// The seeded holder of the level records; empty, as a missing text is, without a text table.
+WString ExpertName() { return LocalizedText("expert"); }
 
 constexpr std::int32_t SeedScores[] = { 1000000, 500000, 100000, 50000, 10000, 5000, 1000, 500, 100, 10 };
 

@@ -1,56 +1,19 @@
 #include "game/framework/PlayerFiles.h"
 
-#include "engine/core/DirectoryListing.h"
 #include "engine/core/FileHelpers.h"
-#include "engine/core/cFileStream.h"
-#include "engine/core/cLog.h"
 
 #include <vector>
 
 namespace GameFramework {
 
-namespace {
-
-bool FileExists(const std::string& path) { return !DirectoryListing(path).GetFiles().empty(); }
-
-// Enough for a player's mistakes to pile up without ever filling the folder.
-constexpr int MaxDamagedCopies { 20 };
-
-} // namespace
-
 bool ReadPlayerFile(const std::string& path, cMemoryStream& out)
 {
-    out.SetSize(0);
-    if (!FileExists(path)) {
-        return false;
-    }
-    cFileStream file(path, FILE_OPEN_EXISTING, FILE_ACCESS_READ, FILE_SHARED_READ);
-    if (!file.IsOpen()) {
-        return false;
-    }
-    out.Load(file);
-    return true;
+    return ReadWholeFile(path, out) == FileReadResult::Read;
 }
 
 bool WritePlayerFile(const std::string& path, cMemoryStream& data)
 {
     return SaveFileAtomically(path, data.GetData(), data.GetSize());
-}
-
-std::string KeepDamagedFile(const std::string& path, cMemoryStream& bytes, const char* what)
-{
-    std::string aside = path + ".damaged";
-    for (int copy = 2; FileExists(aside) && copy <= MaxDamagedCopies; ++copy) {
-        aside = path + ".damaged" + ToString<int>(copy);
-    }
-    // With every name taken the last one is overwritten: the newest damage is the likeliest
-    // to be asked about.
-    if (!SaveFileAtomically(aside, bytes.GetData(), bytes.GetSize())) {
-        LOG_ERROR("Player file %s is damaged (%s) and could not be kept aside", path.c_str(), what);
-        return {};
-    }
-    LOG_WARNING("Player file %s is damaged (%s); kept as %s, starting from defaults", path.c_str(), what, aside.c_str());
-    return aside;
 }
 
 void WriteFileHeader(cStream& stream, const std::string& magic, std::int32_t version)

@@ -12,18 +12,13 @@
 namespace GameFramework {
 
 // The whole file in `out`, at position 0. False, with nothing logged, when there is no such
-// file: a player file that does not exist yet is normal.
+// file: a player file that does not exist yet is normal. A file that exists but cannot be read
+// is false too, logged, and protected from being saved over for the rest of the run.
 bool ReadPlayerFile(const std::string& path, cMemoryStream& out);
 
 // Replaces the file with the stream's bytes in one step; a failure is logged and leaves the
 // previous file as it was.
 bool WritePlayerFile(const std::string& path, cMemoryStream& data);
-
-// Copies the damaged bytes to "<path>.damaged" (or the first of "<path>.damaged2", "3"... that
-// is free) and logs what was wrong, so that the file can still be recovered by hand after the
-// caller writes defaults in its place. Returns the name the bytes were kept under, empty when
-// even that failed.
-std::string KeepDamagedFile(const std::string& path, cMemoryStream& bytes, const char* what);
 
 // The magic's bytes without a terminator, then the version as 4 bytes.
 void WriteFileHeader(cStream& stream, const std::string& magic, std::int32_t version);

@@ -61,15 +61,10 @@ void ProfileBase::DeleteFile() { RemoveFile(GetFilePath()); }
 
 bool ProfileBase::Rename(const WString& name)
 {
-    const std::string oldPath = GetFilePath();
     WString oldName = std::exchange(m_name, name);
     if (!WriteFile()) {
         m_name = std::move(oldName);
         return false;
-    }
-    // Names sharing a file name share the file, which has just been written.
-    if (GetFilePath() != oldPath) {
-        RemoveFile(oldPath);
     }
     return true;
 }

@@ -33,9 +33,9 @@ public:
     // damaged body) is kept aside and logged.
     bool ReadFile();
     void DeleteFile();
-    // Stores the new name without SetName, so the fields stay as they are, and moves the file:
-    // the file under the new name is written first and the old one removed only once that
-    // worked. False, with the old name and file kept, when the new file could not be written.
+    // Stores the new name without SetName, so the fields stay as they are, and writes the file
+    // under the new name. The old file stays: the owner removes it once nothing names it any
+    // more. False, with the old name kept, when the new file could not be written.
     bool Rename(const WString& name);
 
     // folder + "\usersdata\profiles\" + the file name + ".prf".

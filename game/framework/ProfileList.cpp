@@ -1,5 +1,6 @@
 #include "game/framework/ProfileList.h"
 
+#include "engine/core/DirectoryListing.h"
 #include "engine/core/FileHelpers.h"
 #include "engine/core/cLog.h"
 #include "engine/core/cMemoryStream.h"
@@ -7,6 +8,7 @@
 #include "game/framework/ProfileCreator.h"
 
 #include <iterator>
+#include <set>
 #include <vector>
 
 namespace GameFramework {
@@ -59,8 +61,49 @@ bool ProfileList::Load()
         // A name stored twice keeps the later profile; both would have read the same file.
         m_profiles.insert_or_assign(name, MakeProfile(name));
     }
+    AdoptOrphanedFile();
     Select(currentName);
     return true;
+}
+
+void ProfileList::AdoptOrphanedFile()
+{
+    // A rename cut short by a program that removed the old file before it saved the list
+    // leaves the list naming a file that was never written, while the progress sits in a file
+    // no listed name owns. Only a pairing that cannot be wrong is made: one listed profile
+    // without its file, one unowned profile file.
+    const ProfileBase* missing = nullptr;
+    std::set<std::string> owned;
+    for (const auto& [name, profile] : m_profiles) {
+        owned.insert(ProfileBase::MakeFileName(name) + ".prf");
+        if (DirectoryListing(profile->GetFilePath()).GetFiles().empty()) {
+            if (missing != nullptr) {
+                return;
+            }
+            missing = profile.get();
+        }
+    }
+    if (missing == nullptr) {
+        return;
+    }
+    const std::string folder = m_creator.GetFolder() + "\\usersdata\\profiles";
+    std::string orphan;
+    const DirectoryListing listing(folder + "\\*.prf");
+    for (const PathInfo& file : listing.GetFiles()) {
+        if (!owned.contains(file.fullPath)) {
+            if (!orphan.empty()) {
+                return;
+            }
+            orphan = folder + "\\" + file.fullPath;
+        }
+    }
+    cMemoryStream bytes;
+    if (orphan.empty() || !ReadPlayerFile(orphan, bytes) || !WritePlayerFile(missing->GetFilePath(), bytes)) {
+        return;
+    }
+    LOG_WARNING("Profile %s had no file; it takes over %s, which no listed profile owned", ToUtf8(missing->GetName()).c_str(),
+        orphan.c_str());
+    RemoveFile(orphan);
 }
 
 bool ProfileList::Save()
@@ -149,13 +192,19 @@ bool ProfileList::Rename(const WString& oldName, const WString& newName)
     if (profile != m_current) {
         profile->ReadFile();
     }
+    const std::string oldPath = profile->GetFilePath();
     if (!profile->Rename(newName)) {
         return false;
     }
     auto node = m_profiles.extract(entry);
     node.key() = newName;
     m_profiles.insert(std::move(node));
-    Save();
+    // The old file goes only once the saved list names the new one, so that a kill at any
+    // moment leaves a list whose every name has its progress on disk. Names sharing a file
+    // name share the file, which has just been written.
+    if (Save() && profile->GetFilePath() != oldPath) {
+        RemoveFile(oldPath);
+    }
     return true;
 }
 

@@ -69,6 +69,7 @@ public:
 
 private:
     std::unique_ptr<ProfileBase> MakeProfile(const WString& name);
+    void AdoptOrphanedFile();
 
     ProfileCreator& m_creator;
     Map m_profiles;

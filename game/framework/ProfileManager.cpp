@@ -1,5 +1,7 @@
 #include "game/framework/ProfileManager.h"
 
+#include "engine/core/FileHelpers.h"
+
 namespace GameFramework {
 
 ProfileManager::~ProfileManager()
@@ -14,6 +16,8 @@ void ProfileManager::SetCreator(std::unique_ptr<ProfileCreator> creator)
     m_profiles.reset();
     m_topScores.reset();
     m_creator = std::move(creator);
+    RemoveStaleTemporaries(m_creator->GetFolder() + "\\usersdata");
+    RemoveStaleTemporaries(m_creator->GetFolder() + "\\usersdata\\profiles");
     m_topScores = std::make_unique<TopScoreList>(*m_creator);
     m_profiles = std::make_unique<ProfileList>(*m_creator);
 }

@@ -19,7 +19,8 @@ public:
     // scores are not written here (Save is called before).
     ~ProfileManager() override;
 
-    // Takes the creator and builds both lists from the player's files. Made again by a later
+    // Takes the creator, removes the temporaries that saves cut short by a kill left in the
+    // player's folders, and builds both lists from the player's files. Made again by a later
     // call, after the old lists are gone, so that the old profile list writes its current
     // profile before the new one reads it.
     void SetCreator(std::unique_ptr<ProfileCreator> creator);

@@ -153,6 +153,7 @@ HRESULT IDirect3DDevice7::Clear(std::uint32_t count, const RECT* rects, std::uin
     }
     if (mask == 0)
         return DD_OK;
+    m_state->target->GetImpl()->shown = false;
     // A clear writes depth whatever the depth-write state says.
     glDepthMask(GL_TRUE);
     glEnable(GL_SCISSOR_TEST);
@@ -337,6 +338,7 @@ HRESULT IDirect3DDevice7::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, std::uint3
         return DD_OK;
 
     m_state->PrepareDraw();
+    m_state->target->GetImpl()->shown = false;
     const auto* base = static_cast<const std::uint8_t*>(vertices);
     GLsizei stride = 12;
     const std::uint8_t* normal = nullptr;
@@ -380,7 +382,11 @@ HRESULT IDirect3DDevice7::ReadPixels(const RECT& rect, std::vector<std::uint32_t
     const std::int32_t h = rect.bottom - rect.top;
     std::vector<std::uint32_t> upsideDown(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
     glBindFramebuffer(GL_READ_FRAMEBUFFER, t.framebuffer);
+    if (t.onWindow)
+        glReadBuffer(t.shown ? GL_FRONT : GL_BACK);
     glReadPixels(rect.left, height - rect.bottom, w, h, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, upsideDown.data());
+    if (t.onWindow)
+        glReadBuffer(GL_BACK);
     argb.resize(upsideDown.size());
     for (std::int32_t row = 0; row < h; ++row)
         std::memcpy(&argb[static_cast<std::size_t>(row) * w], &upsideDown[static_cast<std::size_t>(h - 1 - row) * w], w * sizeof(std::uint32_t));

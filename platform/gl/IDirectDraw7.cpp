@@ -1,4 +1,4 @@
-// The display object, its surfaces and clipper over SDL and GL.
+// The display object over SDL and GL (its surfaces, clipper and state have files of their own).
 //
 // One driver is offered (the primary display, null GUID). A display object makes its GL
 // context when the cooperative level is first set on a window. Exclusive mode with a display
@@ -9,12 +9,10 @@
 // good, as only a new display object can work in the new mode.
 
 #include "platform/D3D7.h"
-#include "platform/gl/SurfaceImpl.h"
-#include "platform/sdl/SdlWindow.h"
-
 #include "platform/Window.h"
-
+#include "platform/gl/SurfaceImpl.h"
 #include "platform/sdl/OsEvent.h"
+#include "platform/sdl/SdlWindow.h"
 
 #include <SDL.h>
 
@@ -169,9 +167,15 @@ HRESULT IDirectDraw7::SetCooperativeLevel(Window* window, std::uint32_t flags)
         d.context->window = sdl;
         d.context->context = context;
         ++MutableTrace().contextsCreated;
-        GLint alphaBits = 0;
-        glGetIntegerv(GL_ALPHA_BITS, &alphaBits);
-        d.context->windowHasAlpha = alphaBits != 0;
+        GLint bits[4] {};
+        for (int c = 0; c < 4; ++c)
+            glGetIntegerv(GLenum(GL_RED_BITS + c), &bits[c]);
+        d.context->windowLikeTargets = bits[0] == 8 && bits[1] == 8 && bits[2] == 8 && bits[3] == 0;
+        // The first viewport is the size of the framebuffer the window really has.
+        GLint viewport[4] {};
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        d.context->windowWidth = viewport[2];
+        d.context->windowHeight = viewport[3];
         glGetIntegerv(GL_DEPTH_BITS, &d.context->windowDepthBits);
         glGetIntegerv(GL_STENCIL_BITS, &d.context->windowStencilBits);
         // Direct3D's clip depth runs from 0 to 1; every other difference is handled per call.
@@ -319,7 +323,7 @@ HRESULT IDirectDraw7::CreateSurface(DDSURFACEDESC2* desc, IDirectDrawSurface7** 
         return DD_OK;
     }
 
-    if (desc->dwWidth == 0 || desc->dwHeight == 0 || desc->dwWidth > 16384 || desc->dwHeight > 16384)
+    if (desc->dwWidth == 0 || desc->dwHeight == 0 || desc->dwWidth > MAX_SURFACE_SIZE || desc->dwHeight > MAX_SURFACE_SIZE)
         return DDERR_INVALIDPARAMS;
 
     if (caps & DDSCAPS_ZBUFFER) {
@@ -349,8 +353,9 @@ HRESULT IDirectDraw7::CreateSurface(DDSURFACEDESC2* desc, IDirectDrawSurface7** 
         // over it, so keeps its copy.
         int drawableW = 0, drawableH = 0;
         SDL_GL_GetDrawableSize(d.context->window, &drawableW, &drawableH);
-        if ((!d.exclusive || (caps & DDSCAPS_BACKBUFFER)) && !d.windowTarget && !d.context->windowHasAlpha
-            && made.dwWidth == static_cast<std::uint32_t>(drawableW) && made.dwHeight == static_cast<std::uint32_t>(drawableH)) {
+        if ((!d.exclusive || (caps & DDSCAPS_BACKBUFFER)) && !d.windowTarget && d.context->windowLikeTargets
+            && made.dwWidth == static_cast<std::uint32_t>(drawableW) && made.dwHeight == static_cast<std::uint32_t>(drawableH)
+            && drawableW == d.context->windowWidth && drawableH == d.context->windowHeight) {
             i.onWindow = true;
             d.windowTarget = target;
             *out = target;

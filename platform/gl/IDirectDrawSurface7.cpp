@@ -20,7 +20,7 @@ bool SameFormat(const DDPIXELFORMAT& a, const DDPIXELFORMAT& b)
 }
 
 // Copies a render target onto the window's framebuffer at `dest` (window pixels, origin
-// top-left) and shows it.
+// top-left), unless it drew there itself, and shows it.
 HRESULT PresentToWindow(IDirectDrawSurface7::Impl& source, const RECT& dest, int swapInterval)
 {
     GlContext& context = *source.context;
@@ -32,19 +32,22 @@ HRESULT PresentToWindow(IDirectDrawSurface7::Impl& source, const RECT& dest, int
         if (dest.left != 0 || dest.top != 0 || dest.right != drawableW || dest.bottom != drawableH
             || source.desc.dwWidth != static_cast<std::uint32_t>(drawableW) || source.desc.dwHeight != static_cast<std::uint32_t>(drawableH))
             MoveOffWindow(source);
-        context.SetSwapInterval(swapInterval);
-        SDL_GL_SwapWindow(context.window);
+        source.shown = source.onWindow;
+    } else {
+        ++MutableTrace().presentCopies;
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, source.framebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glDisable(GL_SCISSOR_TEST);
+        glBlitFramebuffer(0, 0, static_cast<GLint>(source.desc.dwWidth), static_cast<GLint>(source.desc.dwHeight), dest.left,
+            drawableH - dest.bottom, dest.right, drawableH - dest.top, GL_COLOR_BUFFER_BIT, GL_LINEAR);
         glBindFramebuffer(GL_FRAMEBUFFER, source.framebuffer);
-        return DD_OK;
     }
-    ++MutableTrace().presentCopies;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, source.framebuffer);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glDisable(GL_SCISSOR_TEST);
-    glBlitFramebuffer(0, 0, static_cast<GLint>(source.desc.dwWidth), static_cast<GLint>(source.desc.dwHeight), dest.left,
-        drawableH - dest.bottom, dest.right, drawableH - dest.top, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-    glBindFramebuffer(GL_FRAMEBUFFER, source.framebuffer);
     context.SetSwapInterval(swapInterval);
+    if (swapInterval > 0 && context.m_swap_interval_refused) {
+        DEVMODE desktop;
+        EnumCurrentDisplaySettings(&desktop);
+        context.m_pacer.WaitForNextRefresh(desktop.dmDisplayFrequency);
+    }
     SDL_GL_SwapWindow(context.window);
     return DD_OK;
 }

@@ -37,6 +37,9 @@ struct IDirectDrawSurface7::Impl {
     // Render target: colour renderbuffer and framebuffer, or the window's framebuffer 0 when
     // `onWindow`; the attached z-buffer is referenced.
     bool onWindow { false };
+    // On the window: presented, with nothing drawn since. The picture is then the front
+    // buffer's, as a swap leaves the back buffer undefined.
+    bool shown { false };
     GLuint framebuffer { 0 };
     GLuint colorBuffer { 0 };
     IDirectDrawSurface7* zBuffer { nullptr };

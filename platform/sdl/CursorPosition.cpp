@@ -1,8 +1,7 @@
 #include "platform/CursorPosition.h"
 
-#include "platform/sdl/SdlWindow.h"
-
 #include "platform/sdl/OsEvent.h"
+#include "platform/sdl/SdlWindow.h"
 
 #include <SDL.h>
 

@@ -2,9 +2,8 @@
 
 #include "platform/AutoResetEvent.h"
 #include "platform/InputSystem.h"
-#include "platform/sdl/SdlWindow.h"
-
 #include "platform/sdl/OsEvent.h"
+#include "platform/sdl/SdlWindow.h"
 
 #include <SDL.h>
 

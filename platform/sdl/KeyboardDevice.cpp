@@ -1,7 +1,6 @@
 #include "platform/sdl/KeyboardDevice.h"
 
 #include "platform/ScanCodes.h"
-
 #include "platform/sdl/OsEvent.h"
 
 #include <SDL.h>

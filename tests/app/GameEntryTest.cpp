@@ -46,6 +46,40 @@ protected:
         return false;
     }
 
+    static bool WaitForLog(const std::string& path, const std::string& text, int timeoutMs)
+    {
+        for (int waited = 0; waited < timeoutMs; waited += 20) {
+            if (testsupport::ReadFile(path).find(text) != std::string::npos)
+                return true;
+            usleep(20 * 1000);
+        }
+        return false;
+    }
+
+    // Starts the program, and once it runs a second copy, which must end at once with its log
+    // of the first copy only grown (the first may still be writing), with one header. Returns
+    // the first copy's log from before the second start.
+    std::string RunASecondCopyBesideTheFirst()
+    {
+        const std::string logPath = UserFolder() + "/orvalesca2.html";
+        testsupport::ChildProcess first(kExecutable, {}, work, env);
+        EXPECT_TRUE(WaitForLog(logPath, "No display", 20000));
+        const std::string before = testsupport::ReadFile(logPath);
+
+        testsupport::ChildProcess second(kExecutable, {}, work, env);
+        int code = -1;
+        EXPECT_TRUE(second.Wait(20000, code));
+        EXPECT_EQ(code, 1);
+        const std::string after = testsupport::ReadFile(logPath);
+        EXPECT_EQ(after.compare(0, before.size(), before), 0) << after;
+        EXPECT_EQ(after.find("orvalesca2 Log: "), after.rfind("orvalesca2 Log: "));
+
+        first.Signal(SIGTERM);
+        EXPECT_TRUE(first.Wait(20000, code));
+        EXPECT_EQ(code, 1);
+        return before;
+    }
+
     std::string home;
     std::string work;
     std::vector<std::string> env;
@@ -60,6 +94,24 @@ TEST_F(GameEntryTest, RunsUntilTerminatedAndEndsWithCodeOne)
     game.Signal(SIGTERM);
     ASSERT_TRUE(game.Wait(20000, code));
     EXPECT_EQ(code, 1);
+}
+
+// Without a debugger attached the log's entries go to its file only: a player who starts the
+// game from a terminal sees nothing there.
+TEST_F(GameEntryTest, PlainRunWritesNothingToTheTerminal)
+{
+    const std::string terminal = testsupport::MakeTempDir("entry-terminal") + "/stderr.txt";
+    {
+        testsupport::ChildProcess game(kExecutable, {}, work, env, terminal);
+        ASSERT_TRUE(WaitUntilLocked(20000));
+        int code = -1;
+        EXPECT_FALSE(game.Wait(300, code));
+        game.Signal(SIGTERM);
+        ASSERT_TRUE(game.Wait(20000, code));
+        EXPECT_EQ(code, 1);
+    }
+    EXPECT_EQ(testsupport::ReadFile(terminal), "");
+    EXPECT_NE(testsupport::ReadFile(UserFolder() + "/orvalesca2.html").find("Creating DirectDraw"), std::string::npos);
 }
 
 TEST_F(GameEntryTest, SecondInstanceExitsAtOnceWithCodeOne)
@@ -106,27 +158,7 @@ TEST_F(GameEntryTest, WritesItsConfigurationAndLogInTheUserFolder)
 
 TEST_F(GameEntryTest, SecondInstanceLeavesTheRunningInstancesLogAlone)
 {
-    testsupport::ChildProcess first(kExecutable, {}, work, env);
-    ASSERT_TRUE(WaitUntilLocked(20000));
-    const std::string logPath = UserFolder() + "/orvalesca2.html";
-    std::string before;
-    for (int waited = 0; waited < 20000 && before.find("No display") == std::string::npos; waited += 20) {
-        usleep(20 * 1000);
-        before = testsupport::ReadFile(logPath);
-    }
-    ASSERT_NE(before.find("No display"), std::string::npos) << before;
-
-    testsupport::ChildProcess second(kExecutable, {}, work, env);
-    int code = -1;
-    ASSERT_TRUE(second.Wait(20000, code));
-    EXPECT_EQ(code, 1);
-    // The first instance may still be writing: its log must only have grown, with one header.
-    const std::string after = testsupport::ReadFile(logPath);
-    EXPECT_EQ(after.compare(0, before.size(), before), 0) << after;
-    EXPECT_EQ(after.find("orvalesca2 Log: "), after.rfind("orvalesca2 Log: "));
-
-    first.Signal(SIGTERM);
-    ASSERT_TRUE(first.Wait(20000, code));
+    RunASecondCopyBesideTheFirst();
 }
 
 } // namespace
@@ -233,6 +265,123 @@ TEST_F(GameEntryTest, ValueChangedInTheConfigurationFileSurvivesTheNextRun)
     RunOnce(env, work, UserFolder());
     EXPECT_NE(testsupport::ReadFile(path).find("<item id=\"music_volume\" value=\"0.500000\"/>"), std::string::npos)
         << testsupport::ReadFile(path);
+}
+
+} // namespace
+
+namespace {
+
+// The GUI runs every frame; terminated while it does, the program takes its windows, cursor and
+// camera down after the display without an error (and, in the sanitizer build, without a fault).
+TEST_F(GameEntryTest, TerminatedWithTheGuiRunningEndsCleanly)
+{
+    testsupport::ChildProcess game(kExecutable, {}, work, env);
+    ASSERT_TRUE(WaitUntilLocked(20000));
+    int code = -1;
+    EXPECT_FALSE(game.Wait(500, code)) << "the main loop should keep running";
+    game.Signal(SIGTERM);
+    ASSERT_TRUE(game.Wait(20000, code));
+    EXPECT_EQ(code, 1);
+    const std::string log = testsupport::ReadFile(UserFolder() + "/orvalesca2.html");
+    EXPECT_NE(log.find("orvalesca2 Log end: "), std::string::npos) << log;
+    EXPECT_EQ(log.find("Error"), std::string::npos) << log;
+    EXPECT_EQ(log.find("not found"), std::string::npos) << log;
+}
+
+// A configuration as a player's program leaves it, with a key this build does not know.
+const std::string kPlayersConfig = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<config>\n\t<config>"
+                                   "\n\t\t<item id=\"music_volume\" value=\"0.250000\"/>"
+                                   "\n\t\t<item id=\"from_a_later_version\" value=\"kept\"/>"
+                                   "\n\t</config>\n</config>";
+
+// A second start while the first runs saves nothing, so not even the first copy's crash
+// afterwards costs a setting.
+TEST_F(GameEntryTest, SecondCopyThenAKillOfTheFirstLoseNoSetting)
+{
+    const std::string path = UserFolder() + "/orvalesca2.xml";
+    testsupport::WriteFile(path, kPlayersConfig);
+    testsupport::ChildProcess first(kExecutable, {}, work, env);
+    ASSERT_TRUE(WaitUntilLocked(20000));
+
+    testsupport::ChildProcess second(kExecutable, {}, work, env);
+    int code = -1;
+    ASSERT_TRUE(second.Wait(20000, code));
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(testsupport::ReadFile(path), kPlayersConfig);
+
+    first.Signal(SIGKILL);
+    ASSERT_TRUE(first.Wait(20000, code));
+    EXPECT_EQ(testsupport::ReadFile(path), kPlayersConfig);
+}
+
+// The window cannot be created, so no owner ever registers its keys: the save still writes
+// back every setting the file held.
+TEST_F(GameEntryTest, FailedWindowCreationKeepsEverySetting)
+{
+    const std::string path = UserFolder() + "/orvalesca2.xml";
+    testsupport::WriteFile(path, kPlayersConfig);
+    env.push_back("SDL_VIDEODRIVER=none-such-driver");
+    testsupport::ChildProcess game(kExecutable, {}, work, env);
+    int code = -1;
+    ASSERT_TRUE(game.Wait(20000, code));
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(testsupport::ReadFile(path), kPlayersConfig);
+    EXPECT_NE(testsupport::ReadFile(UserFolder() + "/orvalesca2.html").find("Class registering failed"), std::string::npos);
+}
+
+// A closed terminal and SIGQUIT end the program as SIGTERM does: through the shutdown, with
+// the saves and the log's end.
+TEST_F(GameEntryTest, HangupAndQuitSignalsEndThroughTheShutdown)
+{
+    for (const int signal : { SIGHUP, SIGQUIT }) {
+        SCOPED_TRACE(signal);
+        std::filesystem::remove_all(UserFolder());
+        testsupport::ChildProcess game(kExecutable, {}, work, env);
+        ASSERT_TRUE(WaitUntilLocked(20000));
+        ASSERT_TRUE(WaitForLog(UserFolder() + "/orvalesca2.html", "No display", 20000));
+        // A broken pipe on the way ends nothing.
+        game.Signal(SIGPIPE);
+        game.Signal(signal);
+        int code = -1;
+        ASSERT_TRUE(game.Wait(20000, code));
+        EXPECT_EQ(code, 1);
+        EXPECT_NE(testsupport::ReadFile(UserFolder() + "/orvalesca2.html").find("orvalesca2 Log end: "), std::string::npos);
+        EXPECT_NE(testsupport::ReadFile(UserFolder() + "/orvalesca2.xml").find("music_volume"), std::string::npos);
+    }
+}
+
+// A window size no surface can have falls back to the default with a warning, and the save
+// repairs the file, instead of a fatal entry at every start.
+TEST_F(GameEntryTest, OutOfRangeWindowSizesFallBackToTheDefault)
+{
+    for (const char* size : { "0", "-1", "100000", "NaN", "-2147483648" }) {
+        SCOPED_TRACE(size);
+        std::filesystem::remove_all(UserFolder());
+        const std::string path = UserFolder() + "/orvalesca2.xml";
+        testsupport::WriteFile(path,
+            "<config><config><item id=\"x_size\" value=\"" + std::string(size) + "\"/><item id=\"m_video_mode.y_size\" value=\""
+                + size + "\"/><item id=\"video_fullscreen\" value=\"false\"/></config></config>");
+        testsupport::ChildProcess game(kExecutable, {}, work, env);
+        const std::string logPath = UserFolder() + "/orvalesca2.html";
+        ASSERT_TRUE(WaitForLog(logPath, "No display", 20000)) << testsupport::ReadFile(logPath);
+        game.Signal(SIGTERM);
+        int code = -1;
+        ASSERT_TRUE(game.Wait(20000, code));
+        EXPECT_EQ(code, 1);
+        const std::string log = testsupport::ReadFile(logPath);
+        EXPECT_NE(log.find("is out of range: using 1024 x 768"), std::string::npos) << log;
+        EXPECT_EQ(log.find("PROGRAM ABORTING"), std::string::npos) << log;
+        EXPECT_NE(testsupport::ReadFile(path).find("<item id=\"x_size\" value=\"1024\"/>"), std::string::npos);
+    }
+}
+
+// With a folder where the lock file goes, the guard takes another lock rather than switching
+// off: a second copy still leaves the running one (and its log) alone.
+TEST_F(GameEntryTest, LockFileThatCannotBeOpenedFallsBackToAnotherLock)
+{
+    std::filesystem::create_directories(UserFolder() + "/Spell of Orvalescamy_project.lock");
+    const std::string log = RunASecondCopyBesideTheFirst();
+    EXPECT_NE(log.find("cannot be used"), std::string::npos) << log;
 }
 
 } // namespace

@@ -1,10 +1,14 @@
 #include "platform/Files.h"
 
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TestEnvironment.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace platform;
@@ -279,4 +283,87 @@ TEST(Files, FailedAtomicSaveKeepsWhatWasThere)
     EXPECT_FALSE(SaveFileAtomically(Engine(dir) + "\\taken", "x", 1));
     EXPECT_EQ(ReadFile(dir + "/taken/inside.txt"), "kept");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
+}
+
+// A link the player made (to keep the file on another disk, or under version control) stays
+// a link, and the file it names receives the save, however the link is spelled.
+TEST(Files, AtomicSaveThroughALinkReplacesTheFileItNames)
+{
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* label;
+        std::function<std::string(const std::string& dir)> makeLink; // returns the final target
+    };
+    const Case cases[] = {
+        { "absolute link",
+            [](const std::string& dir) {
+                WriteFile(dir + "/real/config.xml", "old");
+                fs::create_symlink(dir + "/real/config.xml", dir + "/config.xml");
+                return dir + "/real/config.xml";
+            } },
+        { "relative link",
+            [](const std::string& dir) {
+                WriteFile(dir + "/real/config.xml", "old");
+                fs::create_symlink("real/config.xml", dir + "/config.xml");
+                return dir + "/real/config.xml";
+            } },
+        { "chain of links",
+            [](const std::string& dir) {
+                WriteFile(dir + "/real/config.xml", "old");
+                fs::create_symlink("config.xml", dir + "/real/middle.xml");
+                fs::create_symlink("real/middle.xml", dir + "/config.xml");
+                return dir + "/real/config.xml";
+            } },
+        { "link to a file not made yet",
+            [](const std::string& dir) {
+                fs::create_directories(dir + "/real");
+                fs::create_symlink(dir + "/real/config.xml", dir + "/config.xml");
+                return dir + "/real/config.xml";
+            } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::string dir = MakeTempDir("linked");
+        const std::string target = c.makeLink(dir);
+        ASSERT_TRUE(SaveFileAtomically(Engine(dir) + "\\config.xml", "new", 3));
+        EXPECT_TRUE(fs::is_symlink(dir + "/config.xml"));
+        EXPECT_EQ(ReadFile(target), "new");
+        EXPECT_EQ(ReadFile(dir + "/config.xml"), "new");
+        for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+            EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
+        }
+    }
+}
+
+// Only a temporary of this program's own naming whose process has ended goes: one of a
+// running process may be in the middle of its save.
+TEST(Files, StaleTemporariesOfEndedProcessesAreRemoved)
+{
+    const pid_t ended = testsupport::EndedProcessId();
+    const std::string dead = std::to_string(ended);
+    const std::string alive = std::to_string(getpid());
+
+    const std::string dir = MakeTempDir("stale");
+    const std::vector<std::string> removed = { "config.xml." + dead + ".0.tmp", "profiles.pmf." + dead + ".17.tmp" };
+    const std::vector<std::string> kept = { "config.xml." + alive + ".3.tmp", "notes.tmp", "config.xml.x" + dead + ".0.tmp",
+        "config.xml." + dead + ".tmp", "." + dead + ".0.tmp", "config.xml." + dead + ".0.tmp.bak", "config.xml" };
+    for (const std::string& name : removed) {
+        WriteFile(dir + "/" + name, "cut short");
+    }
+    for (const std::string& name : kept) {
+        WriteFile(dir + "/" + name, "whole");
+    }
+    std::filesystem::create_directory(dir + "/folder." + dead + ".1.tmp");
+
+    std::vector<std::string> reported = RemoveStaleTemporaries(Engine(dir));
+    std::sort(reported.begin(), reported.end());
+    EXPECT_EQ(reported, (std::vector<std::string> { Engine(dir + "/" + removed[0]), Engine(dir + "/" + removed[1]) }));
+    for (const std::string& name : removed) {
+        EXPECT_FALSE(std::filesystem::exists(dir + "/" + name)) << name;
+    }
+    for (const std::string& name : kept) {
+        EXPECT_EQ(ReadFile(dir + "/" + name), "whole") << name;
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(dir + "/folder." + dead + ".1.tmp"));
+    EXPECT_TRUE(RemoveStaleTemporaries(Engine(dir + "/missing")).empty());
 }

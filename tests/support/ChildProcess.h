@@ -10,9 +10,9 @@ namespace testsupport {
 class ChildProcess {
 public:
     // Starts `path` with `args` in `workDir`, with `env` entries (NAME=value) added to the
-    // test's own environment.
+    // test's own environment; with `stderrPath`, its standard error goes into that file.
     ChildProcess(const std::string& path, const std::vector<std::string>& args, const std::string& workDir,
-        const std::vector<std::string>& env);
+        const std::vector<std::string>& env, const std::string& stderrPath = {});
     ~ChildProcess();
 
     // Waits up to `timeoutMs`; true when the process ended, its exit code in `exitCode`
@@ -25,5 +25,9 @@ private:
     pid_t m_pid { -1 };
     bool m_reaped { false };
 };
+
+// The id of a process that has ended and been reaped: one no running process has (unless the
+// system hands it out again meanwhile), as a killed program leaves in its temporaries' names.
+pid_t EndedProcessId();
 
 } // namespace testsupport

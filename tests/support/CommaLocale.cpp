@@ -1,10 +1,8 @@
 #include "tests/support/CommaLocale.h"
 
-#include "tests/support/TestEnvironment.h"
-
 #include <clocale>
 #include <cstdlib>
-#include <string>
+#include <initializer_list>
 
 namespace testsupport {
 
@@ -14,11 +12,9 @@ bool SelectCommaLocale()
         if (std::setlocale(LC_ALL, name) != nullptr)
             return true;
     }
-    const std::string folder = MakeTempDir("locales");
-    const std::string command = "localedef -i de_DE -f UTF-8 '" + folder + "/de_DE.UTF-8' >/dev/null 2>&1";
-    if (std::system(command.c_str()) != 0)
-        return false;
-    setenv("LOCPATH", folder.c_str(), 1);
+    // The build compiles one into its own folder once (tests/CMakeLists.txt), for systems that
+    // have none installed.
+    setenv("LOCPATH", ORV_TEST_LOCALE_DIR, 1);
     const bool selected = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
     unsetenv("LOCPATH");
     return selected;

@@ -1,7 +1,7 @@
 #include "tools/LevelDescription.h"
 
 #include "engine/core/cMemoryStream.h"
-#include "tests/engine/resources/ResourceTestTypes.h"
+#include "tests/support/ResourceTestTypes.h"
 
 #include <gtest/gtest.h>
 

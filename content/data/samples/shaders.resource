@@ -8,4 +8,5 @@
             border="1" texture_scale="2 2" texture_offset="0.5 0"/>
   <resource name="samples\mist" type="shader" diffuse="textures\samples\mist" random="true"
             animation="SSAT_ROTATORY_DIFFUSE_MAP" fcount="4" speed="2"/>
+  <resource name="samples\cells" type="shader" diffuse="textures\samples\grid"/>
 </resources>

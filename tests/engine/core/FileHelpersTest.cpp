@@ -1,5 +1,7 @@
 #include "engine/core/FileHelpers.h"
 
+#include "engine/core/cMemoryStream.h"
+
 #include "platform/Files.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -92,4 +94,54 @@ TEST(FileHelpers, SaveFileAtomicallyReplacesOrLogsAndKeepsTheOldFile)
     EXPECT_NE(logged.find("Error: Could not save file: " + Engine(root) + "\\taken error: "), std::string::npos)
         << logged;
     EXPECT_TRUE(std::filesystem::is_directory(root + "/taken"));
+}
+
+TEST(FileHelpers, AFolderThatCannotBeEnteredIsNotPushed)
+{
+    const std::string root = std::filesystem::canonical(testsupport::MakeTempDir("nopush")).string();
+    testsupport::WriteFile(root + "/file", "");
+    const std::string start = GetCurrentDirectoryPath();
+    SetCurrentDirectoryPath(Engine(root));
+    EXPECT_FALSE(PushDirectory("file"));
+    EXPECT_FALSE(PushDirectory("missing"));
+    EXPECT_EQ(GetCurrentDirectoryPath(), Engine(root));
+    ASSERT_TRUE(PushDirectory(Engine(root)));
+    PopDirectory();
+    // Nothing was left on the stack by the refused pushes.
+    PopDirectory();
+    EXPECT_EQ(GetCurrentDirectoryPath(), Engine(root));
+    SetCurrentDirectoryPath(start);
+}
+
+// A file that exists but cannot be read (a folder in its place, a link that loops; a file
+// without read permission is the same to the program) is not taken for a missing one: it is
+// logged and nothing is saved over it for the rest of the run.
+TEST(FileHelpers, UnreadableFilesAreToldFromMissingOnesAndNotSavedOver)
+{
+    const std::string dir = testsupport::MakeTempDir("unreadable");
+    cMemoryStream bytes;
+    EXPECT_EQ(ReadWholeFile(Engine(dir) + "\\missing.xml", bytes), FileReadResult::Missing);
+    EXPECT_EQ(ReadWholeFile(Engine(dir) + "\\no_folder\\missing.xml", bytes), FileReadResult::Missing);
+    testsupport::WriteFile(dir + "/whole.xml", "bytes");
+    ASSERT_EQ(ReadWholeFile(Engine(dir) + "\\whole.xml", bytes), FileReadResult::Read);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes.GetData()), bytes.GetSize()), "bytes");
+
+    std::filesystem::create_directories(dir + "/folder.xml");
+    testsupport::WriteFile(dir + "/folder.xml/inside", "kept");
+    std::filesystem::create_symlink("loop.xml", dir + "/loop.xml");
+    for (const char* name : { "folder.xml", "loop.xml" }) {
+        SCOPED_TRACE(name);
+        const std::string path = Engine(dir) + "\\" + name;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(ReadWholeFile(path, bytes), FileReadResult::Unreadable);
+        EXPECT_FALSE(SaveFileAtomically(path, "defaults", 8));
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_NE(log.find("cannot be read"), std::string::npos) << log;
+        EXPECT_NE(log.find("Not saved"), std::string::npos) << log;
+    }
+    EXPECT_EQ(testsupport::ReadFile(dir + "/folder.xml/inside"), "kept");
+    EXPECT_EQ(std::filesystem::read_symlink(dir + "/loop.xml"), "loop.xml");
+    // Other files are saved as ever.
+    EXPECT_TRUE(SaveFileAtomically(Engine(dir) + "\\whole.xml", "new", 3));
+    EXPECT_EQ(testsupport::ReadFile(dir + "/whole.xml"), "new");
 }

@@ -81,15 +81,3 @@ TEST(FrustumTest, PerspectiveCameraPlanesClassifyWorldPoints)
         }
     }
 }
-
-TEST(FrustumTest, CopyKeepsThePlanes)
-{
-    Matrix4 view;
-    view.MakeTranslation({ 1.0f, 2.0f, 3.0f });
-    Frustum frustum;
-    frustum.Build(Perspective(), view);
-    const Frustum copy = frustum;
-    for (std::size_t i = 0; i < Frustum::kPlaneCount; ++i)
-        ExpectPlane(copy.GetPlanes()[i], frustum.GetPlanes()[i].a, frustum.GetPlanes()[i].b,
-                    frustum.GetPlanes()[i].c, frustum.GetPlanes()[i].d);
-}

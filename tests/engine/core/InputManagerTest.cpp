@@ -1,8 +1,7 @@
 #include "engine/core/InputManager.h"
 
 #include "engine/core/cApplication.h"
-#include "platform/sdl/SdlWindow.h"
-#include "platform/Window.h"
+#include "tests/support/SdlEvents.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -12,21 +11,13 @@
 
 namespace {
 
+using namespace testsupport;
+
 // Drives the real application window: events are pushed into SDL's queue as a player's
 // input would arrive, pumped through the window layer's message queue, and read by the
 // input manager one frame at a time.
-class InputManagerTest : public testing::Test {
+class InputManagerTest : public testsupport::AppWindowTest {
 protected:
-    void SetUp() override
-    {
-        app = cApplication::CreateInstance();
-        const std::string name = std::string("InputTest ") + testing::UnitTest::GetInstance()->current_test_info()->name();
-        ASSERT_TRUE(app->Create(WindowCreateInfo {}, name.c_str(), name.c_str()));
-        SDL_PumpEvents();
-        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-        windowId = SDL_GetWindowID(platform::SdlWindowOf(app->GetWindow()));
-    }
-
     void TearDown() override { delete input; }
 
     void StartInput(bool joysticks = false)
@@ -35,78 +26,14 @@ protected:
         ASSERT_TRUE(input->Init(joysticks));
     }
 
-    void PushKey(SDL_Scancode scancode, bool down)
-    {
-        SDL_Event e {};
-        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-        e.key.windowID = windowId;
-        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-        e.key.keysym.scancode = scancode;
-        e.key.keysym.sym = SDL_GetKeyFromScancode(scancode);
-        SDL_PushEvent(&e);
-    }
-
-    void PushButton(Uint8 button, bool down, int x, int y)
-    {
-        SDL_Event e {};
-        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-        e.button.windowID = windowId;
-        e.button.button = button;
-        e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-        e.button.x = x;
-        e.button.y = y;
-        SDL_PushEvent(&e);
-    }
-
-    void PushMotion(Uint32 window, int x, int y, int dx, int dy)
-    {
-        SDL_Event e {};
-        e.type = SDL_MOUSEMOTION;
-        e.motion.windowID = window;
-        e.motion.x = x;
-        e.motion.y = y;
-        e.motion.xrel = dx;
-        e.motion.yrel = dy;
-        SDL_PushEvent(&e);
-    }
-
-    void PushWheel(int notches)
-    {
-        SDL_Event e {};
-        e.type = SDL_MOUSEWHEEL;
-        e.wheel.windowID = windowId;
-        e.wheel.y = notches;
-        e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
-        SDL_PushEvent(&e);
-    }
-
-    void PushFocus(bool gained)
-    {
-        SDL_Event e {};
-        e.type = SDL_WINDOWEVENT;
-        e.window.windowID = windowId;
-        e.window.event = gained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
-        SDL_PushEvent(&e);
-    }
-
     // Every waiting event through the window layer, then one input frame.
     bool Frame()
     {
-        platform::QueuedMessage msg;
-        for (;;) {
-            if (platform::PeekAppMessage()) {
-                platform::GetAppMessage(msg);
-                platform::DispatchAppMessage(msg);
-            } else if (!SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) {
-                break;
-            }
-        }
+        testsupport::PumpAppMessages();
         return input->Update(0.016f);
     }
 
-    cApplication* app { nullptr };
     InputManager* input { nullptr };
-    Uint32 windowId { 0 };
 };
 
 struct KeyCase {
@@ -142,19 +69,19 @@ TEST_F(InputManagerTest, HeldKeyIsDownEveryFrameAndPressedOnlyInTheFirst)
     };
     for (const KeyCase& key : keys) {
         SCOPED_TRACE(SDL_GetScancodeName(key.scancode));
-        PushKey(key.scancode, true);
+        PushKey(windowId, key.scancode, true);
         ASSERT_TRUE(Frame());
         EXPECT_TRUE(input->IsKeyDown(key.code));
         EXPECT_TRUE(input->IsKeyPressed(key.code));
         EXPECT_EQ(input->GetState(InputManager::SLOT_KEYBOARD)[key.code], 0x80);
 
         // Auto-repeat while held changes nothing.
-        PushKey(key.scancode, true);
+        PushKey(windowId, key.scancode, true);
         ASSERT_TRUE(Frame());
         EXPECT_TRUE(input->IsKeyDown(key.code));
         EXPECT_FALSE(input->IsKeyPressed(key.code));
 
-        PushKey(key.scancode, false);
+        PushKey(windowId, key.scancode, false);
         ASSERT_TRUE(Frame());
         EXPECT_FALSE(input->IsKeyDown(key.code));
         EXPECT_FALSE(input->IsKeyPressed(key.code));
@@ -177,7 +104,7 @@ TEST_F(InputManagerTest, EitherKeyOfAPairSetsTheCombinedSlot)
     };
     for (const KeyCase& key : keys) {
         SCOPED_TRACE(SDL_GetScancodeName(key.scancode));
-        PushKey(key.scancode, true);
+        PushKey(windowId, key.scancode, true);
         ASSERT_TRUE(Frame());
         EXPECT_TRUE(input->IsKeyPressed(key.code));
         EXPECT_TRUE(input->IsKeyDown(0x1FF)); // some key is down
@@ -194,7 +121,7 @@ TEST_F(InputManagerTest, EitherKeyOfAPairSetsTheCombinedSlot)
         EXPECT_FALSE(input->IsKeyDown(0xF00)); // nothing changed in this frame
 
         // Letting go is a change of the combined slot too.
-        PushKey(key.scancode, false);
+        PushKey(windowId, key.scancode, false);
         ASSERT_TRUE(Frame());
         EXPECT_FALSE(input->IsKeyDown(key.code));
         EXPECT_FALSE(input->IsKeyDown(0x1FF));
@@ -202,7 +129,7 @@ TEST_F(InputManagerTest, EitherKeyOfAPairSetsTheCombinedSlot)
     }
 
     // A key outside the pairs: only the any-key byte of the combined slot.
-    PushKey(SDL_SCANCODE_A, true);
+    PushKey(windowId, SDL_SCANCODE_A, true);
     ASSERT_TRUE(Frame());
     EXPECT_TRUE(input->IsKeyDown(0x1FF));
     EXPECT_TRUE(input->IsKeyPressed(0x1FF));
@@ -221,7 +148,7 @@ TEST_F(InputManagerTest, MouseButtonsWheelMotionAndCursorInClientPixels)
     ASSERT_TRUE(Frame());
     for (const auto& b : buttons) {
         SCOPED_TRACE(b.code);
-        PushButton(b.button, true, 120, 80);
+        PushButton(windowId, b.button, true, 120, 80);
         ASSERT_TRUE(Frame());
         EXPECT_TRUE(input->IsKeyDown(b.code));
         EXPECT_TRUE(input->IsKeyPressed(b.code));
@@ -235,7 +162,7 @@ TEST_F(InputManagerTest, MouseButtonsWheelMotionAndCursorInClientPixels)
         EXPECT_FALSE(input->IsKeyPressed(b.code));
         EXPECT_FALSE(input->IsKeyDown(0xF00));
 
-        PushButton(b.button, false, 120, 80);
+        PushButton(windowId, b.button, false, 120, 80);
         ASSERT_TRUE(Frame());
         EXPECT_FALSE(input->IsKeyDown(b.code));
     }
@@ -243,7 +170,7 @@ TEST_F(InputManagerTest, MouseButtonsWheelMotionAndCursorInClientPixels)
     // Motion and the wheel of one frame add up; the next quiet frame has none.
     PushMotion(windowId, 200, 150, 50, 40);
     PushMotion(windowId, 300, 200, 100, 50);
-    PushWheel(-2);
+    PushWheel(windowId, -2);
     ASSERT_TRUE(Frame());
     EXPECT_EQ(input->GetDelta(InputManager::SLOT_MOUSE).x, 150.0f);
     EXPECT_EQ(input->GetDelta(InputManager::SLOT_MOUSE).y, 90.0f);
@@ -276,13 +203,13 @@ TEST_F(InputManagerTest, CursorSeenOverAnotherWindowIsGivenInTheApplicationsClie
 TEST_F(InputManagerTest, NoPhantomPressAfterFailedRead)
 {
     StartInput();
-    PushKey(SDL_SCANCODE_Z, true);
+    PushKey(windowId, SDL_SCANCODE_Z, true);
     ASSERT_TRUE(Frame());
-    PushKey(SDL_SCANCODE_Z, false);
+    PushKey(windowId, SDL_SCANCODE_Z, false);
     ASSERT_TRUE(Frame());
 
     // In the background the devices cannot be read: the frame fails and keeps its state.
-    PushFocus(false);
+    PushFocus(windowId, false);
     EXPECT_FALSE(Frame());
     EXPECT_FALSE(input->IsKeyDown(0x02C));
     EXPECT_FALSE(input->IsKeyPressed(0x02C));
@@ -290,7 +217,7 @@ TEST_F(InputManagerTest, NoPhantomPressAfterFailedRead)
     EXPECT_FALSE(Frame());
     EXPECT_FALSE(input->IsKeyPressed(0x02C));
 
-    PushFocus(true);
+    PushFocus(windowId, true);
     ASSERT_TRUE(Frame());
     EXPECT_FALSE(input->IsKeyDown(0x02C));
     EXPECT_FALSE(input->IsKeyPressed(0x02C));
@@ -299,15 +226,15 @@ TEST_F(InputManagerTest, NoPhantomPressAfterFailedRead)
 TEST_F(InputManagerTest, KeysAndButtonsHeldWhenTheWindowWentToTheBackgroundAreUpWhenItReturns)
 {
     StartInput();
-    PushKey(SDL_SCANCODE_X, true);
-    PushButton(SDL_BUTTON_LEFT, true, 5, 5);
+    PushKey(windowId, SDL_SCANCODE_X, true);
+    PushButton(windowId, SDL_BUTTON_LEFT, true, 5, 5);
     ASSERT_TRUE(Frame());
     ASSERT_TRUE(input->IsKeyDown(0x02D));
 
     // Let go while another window had the keyboard: this program never hears of it.
-    PushFocus(false);
+    PushFocus(windowId, false);
     EXPECT_FALSE(Frame());
-    PushFocus(true);
+    PushFocus(windowId, true);
     ASSERT_TRUE(Frame());
     EXPECT_FALSE(input->IsKeyDown(0x02D));
     EXPECT_FALSE(input->IsKeyDown(0x200));
@@ -316,8 +243,8 @@ TEST_F(InputManagerTest, KeysAndButtonsHeldWhenTheWindowWentToTheBackgroundAreUp
 TEST_F(InputManagerTest, KeysReachTheInputManagerThroughTheMainLoop)
 {
     StartInput();
-    PushKey(SDL_SCANCODE_5, true);
-    PushButton(SDL_BUTTON_LEFT, true, 40, 30);
+    PushKey(windowId, SDL_SCANCODE_5, true);
+    PushButton(windowId, SDL_BUTTON_LEFT, true, 40, 30);
     std::vector<bool> keyPressed, buttonDown;
     int frames = 0;
     app->Run(
@@ -326,8 +253,8 @@ TEST_F(InputManagerTest, KeysReachTheInputManagerThroughTheMainLoop)
             keyPressed.push_back(input->IsKeyPressed(0x006));
             buttonDown.push_back(input->IsKeyDown(0x200));
             if (frames == 0) {
-                PushKey(SDL_SCANCODE_5, false);
-                PushButton(SDL_BUTTON_LEFT, false, 40, 30);
+                PushKey(windowId, SDL_SCANCODE_5, false);
+                PushButton(windowId, SDL_BUTTON_LEFT, false, 40, 30);
             }
             return ++frames < 4;
         },
@@ -342,7 +269,7 @@ TEST_F(InputManagerTest, KeysReachTheInputManagerThroughTheMainLoop)
 TEST_F(InputManagerTest, BeforeInitNothingIsDownAndUpdateFails)
 {
     input = InputManager::CreateInstance();
-    PushKey(SDL_SCANCODE_ESCAPE, true);
+    PushKey(windowId, SDL_SCANCODE_ESCAPE, true);
     EXPECT_FALSE(Frame());
     EXPECT_FALSE(input->IsKeyDown(0x001));
     EXPECT_FALSE(input->IsKeyDown(0xF00));

@@ -66,12 +66,19 @@ TEST(StringUtilsTest, NumbersIgnoreTheProcessLocale)
     char buffer[64];
     FormatString64(buffer, "%f %f", 1.5, -2.25);
     const double parsed = StringToDouble("2.5");
+    float list[3] = { 9.0f, 9.0f, 9.0f };
+    const int listed = StringToFloats(" 1.5 -0.25 x 4", list, 3);
     std::setlocale(LC_ALL, saved.c_str());
 
     ASSERT_STREQ(check, "0,5") << "the locale did not take effect";
     EXPECT_EQ(formatted, "0.500000");
     EXPECT_STREQ(buffer, "1.500000 -2.250000");
     EXPECT_EQ(parsed, 2.5);
+    // A list ends at the first text that is no number; what follows keeps its value.
+    EXPECT_EQ(listed, 2);
+    EXPECT_FLOAT_EQ(list[0], 1.5f);
+    EXPECT_FLOAT_EQ(list[1], -0.25f);
+    EXPECT_FLOAT_EQ(list[2], 9.0f);
 }
 
 TEST(StringUtilsTest, TextToNumbersReadsTheLeadingNumber)

@@ -1,63 +1,27 @@
 #include "engine/core/cApplication.h"
 
-#include "platform/sdl/SdlWindow.h"
 #include "tests/support/FakeTimeSource.h"
+#include "tests/support/SdlEvents.h"
 
 #include <SDL.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
 
-class cApplicationTest : public testing::Test {
+using namespace testsupport;
+
+class cApplicationTest : public testsupport::AppWindowTest {
 protected:
-    void SetUp() override
-    {
-        // Each test gets a fresh application; the class name differs so that its instance lock
-        // is its own.
-        app = cApplication::CreateInstance();
-        const std::string name = std::string("AppTest ") + testing::UnitTest::GetInstance()->current_test_info()->name();
-        ASSERT_TRUE(app->Create(WindowCreateInfo {}, name.c_str(), name.c_str()));
-        SDL_PumpEvents();
-        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-        windowId = SDL_GetWindowID(platform::SdlWindowOf(app->GetWindow()));
-    }
-
-    void PushWindowEvent(Uint8 event)
-    {
-        SDL_Event e {};
-        e.type = SDL_WINDOWEVENT;
-        e.window.windowID = windowId;
-        e.window.event = event;
-        SDL_PushEvent(&e);
-    }
-
-    void PushKey(SDL_Scancode scancode, Uint16 mod)
-    {
-        SDL_Event e {};
-        e.type = SDL_KEYDOWN;
-        e.key.windowID = windowId;
-        e.key.state = SDL_PRESSED;
-        e.key.keysym.scancode = scancode;
-        e.key.keysym.sym = SDL_GetKeyFromScancode(scancode);
-        e.key.keysym.mod = mod;
-        SDL_PushEvent(&e);
-    }
-
-    void PushText(const char* text)
-    {
-        SDL_Event e {};
-        e.type = SDL_TEXTINPUT;
-        e.text.windowID = windowId;
-        SDL_strlcpy(e.text.text, text, sizeof(e.text.text));
-        SDL_PushEvent(&e);
-    }
-
     // Runs the loop for at most `frames` frames.
     int RunFrames(int frames, const std::function<void(float)>& step = {})
     {
@@ -72,8 +36,6 @@ protected:
     }
 
     testsupport::FakeTimeSource clock;
-    cApplication* app { nullptr };
-    Uint32 windowId { 0 };
 };
 
 struct Recorder {
@@ -125,15 +87,15 @@ TEST_F(cApplicationTest, CloseCommandAndAltF4ReachTheHandlerWithTheQuitFlag)
     Recorder recorder;
     app->SetCloseHandler(MakeDelegate(&recorder, &Recorder::OnEvent));
 
-    PushWindowEvent(SDL_WINDOWEVENT_CLOSE);
-    PushKey(SDL_SCANCODE_F4, KMOD_LALT);
+    PushWindowEvent(windowId, SDL_WINDOWEVENT_CLOSE);
+    PushKey(windowId, SDL_SCANCODE_F4, true, KMOD_LALT);
     RunFrames(1);
     EXPECT_EQ(recorder.calls, (std::vector<bool> { false, false }));
     // The window is still there: the handler decides.
     EXPECT_TRUE(SDL_GetWindowFlags(platform::SdlWindowOf(app->GetWindow())) & SDL_WINDOW_SHOWN);
 
     app->Quit();
-    PushWindowEvent(SDL_WINDOWEVENT_CLOSE);
+    PushWindowEvent(windowId, SDL_WINDOWEVENT_CLOSE);
     app->Run([](float) { return true; }, [] { return true; });
     // Quit already requested: the loop ends before it takes the message.
     EXPECT_EQ(recorder.calls.size(), 2u);
@@ -148,9 +110,9 @@ TEST_F(cApplicationTest, CloseOfTheOnlyWindowIsNoQuit)
 
 TEST_F(cApplicationTest, AllWaitingMessagesAreHandledBeforeAFrame)
 {
-    PushText("ab");
-    PushKey(SDL_SCANCODE_X, 0);
-    PushText("\xE2\x82\xAC"); // the euro sign, one UTF-16 unit
+    PushText(windowId, "ab");
+    PushKey(windowId, SDL_SCANCODE_X, true, 0);
+    PushText(windowId, "\xE2\x82\xAC"); // the euro sign, one UTF-16 unit
     char16_t seen = 0;
     bool typed = false;
     RunFrames(1, [&](float) {
@@ -190,8 +152,8 @@ TEST_F(cApplicationTest, KeyRecordKeepsKeyCodesAndDropsControlCharacters)
 {
     char16_t afterKey = 0;
     bool charFlag = true;
-    PushKey(SDL_SCANCODE_Z, 0);
-    PushText("\t");
+    PushKey(windowId, SDL_SCANCODE_Z, true, 0);
+    PushText(windowId, "\t");
     RunFrames(1, [&](float) {
         afterKey = app->m_key_char;
         charFlag = app->m_char_flag;
@@ -207,10 +169,10 @@ TEST_F(cApplicationTest, ActivationListenersHearOnlyChangesWhileRunning)
     app->AddActivateHandler(handler);
     app->AddActivateHandler(MakeDelegate(&recorder, &Recorder::OnEvent)); // an equal delegate
 
-    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED); // already active when the loop starts
-    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
-    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
-    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    PushWindowEvent(windowId, SDL_WINDOWEVENT_FOCUS_GAINED); // already active when the loop starts
+    PushWindowEvent(windowId, SDL_WINDOWEVENT_FOCUS_LOST);
+    PushWindowEvent(windowId, SDL_WINDOWEVENT_FOCUS_LOST);
+    PushWindowEvent(windowId, SDL_WINDOWEVENT_FOCUS_GAINED);
     int frames = 0;
     std::vector<bool> atFirstFrame;
     RunFrames(1, [&](float) {
@@ -221,11 +183,41 @@ TEST_F(cApplicationTest, ActivationListenersHearOnlyChangesWhileRunning)
     EXPECT_EQ(atFirstFrame, (std::vector<bool> { false, true }));
 }
 
+// A minimised window restored: the window system sends its own events first and the focus
+// comes back only after a while. The loop, idle meanwhile, must draw again soon after it.
+TEST_F(cApplicationTest, RestoredWindowDrawsAgainSoonAfterItsFocusReturns)
+{
+    using Clock = std::chrono::steady_clock;
+    PushFocus(windowId, false);
+    std::atomic<bool> focused { false };
+    std::atomic<Clock::rep> focusedAt { 0 };
+    std::thread windowSystem([&] {
+        for (Uint8 event : { SDL_WINDOWEVENT_RESTORED, SDL_WINDOWEVENT_SHOWN, SDL_WINDOWEVENT_EXPOSED,
+                 SDL_WINDOWEVENT_MOVED, SDL_WINDOWEVENT_EXPOSED }) {
+            PushWindowEvent(windowId, event);
+            std::this_thread::sleep_for(std::chrono::milliseconds(80));
+        }
+        focusedAt = Clock::now().time_since_epoch().count();
+        focused = true;
+        PushFocus(windowId, true);
+    });
+
+    bool drewBeforeFocus = false;
+    Clock::duration delay {};
+    RunFrames(1, [&](float) {
+        drewBeforeFocus = !focused;
+        delay = Clock::now() - Clock::time_point(Clock::duration(focusedAt.load()));
+    });
+    windowSystem.join();
+
+    EXPECT_FALSE(drewBeforeFocus);
+    EXPECT_LT(delay, std::chrono::milliseconds(platform::APP_MESSAGE_WAIT_MS + 500));
+}
+
 TEST_F(cApplicationTest, SecondInstanceLockIsRefused)
 {
     cApplication* other = cApplication::CreateInstance();
-    const std::string name = std::string("AppTest ") + testing::UnitTest::GetInstance()->current_test_info()->name();
-    EXPECT_FALSE(other->Create(WindowCreateInfo {}, name.c_str(), name.c_str()));
+    EXPECT_FALSE(other->Create(WindowCreateInfo {}, className.c_str(), className.c_str()));
     EXPECT_EQ(other->GetWindow(), nullptr);
 }
 
@@ -266,6 +258,24 @@ TEST(cApplicationDeathTest, TerminationDuringStartUpEndsThroughTheLoop)
         testing::ExitedWithCode(0), "");
 }
 
+// The window layer has no error number, so the entry gives its reason and no number that
+// would always read 0.
+TEST(cApplicationDeathTest, FailedClassRegistrationLogsTheReasonAndNoNumber)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+            cApplication* app = cApplication::CreateInstance();
+            const char* name = "AppTest FailedClassRegistration";
+            const bool created = app->Create(WindowCreateInfo {}, name, name);
+            std::_Exit(created ? 2 : 0);
+        },
+        testing::ExitedWithCode(0),
+        testing::AllOf(testing::HasSubstr("Class registering failed"), testing::HasSubstr("no-such-driver"),
+            testing::Not(testing::HasSubstr("HR:"))));
+}
+
 } // namespace
 
 namespace {
@@ -278,8 +288,8 @@ TEST_F(cApplicationTest, RemovedActivationListenerHearsNothing)
     app->AddActivateHandler(MakeDelegate(&removed, &Recorder::OnEvent));
     app->RemoveActivateHandler(MakeDelegate(&removed, &Recorder::OnEvent));
 
-    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
-    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    PushWindowEvent(windowId, SDL_WINDOWEVENT_FOCUS_LOST);
+    PushWindowEvent(windowId, SDL_WINDOWEVENT_FOCUS_GAINED);
     RunFrames(1);
     EXPECT_EQ(kept.calls, (std::vector<bool> { false, true }));
     EXPECT_TRUE(removed.calls.empty());

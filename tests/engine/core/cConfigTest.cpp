@@ -1,6 +1,7 @@
 #include "engine/core/cConfig.h"
 
 #include "engine/core/cLog.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -150,9 +152,10 @@ TEST_F(ConfigTest, VariableWithoutAStoredValueKeepsItsOwnDefault)
     EXPECT_EQ(testsupport::ReadFile(FilePath()), ConfigFileText(Item("sound_volume", "100")));
 }
 
-TEST_F(ConfigTest, OnlyPersistentKeysAreSavedInRegistrationOrder)
+TEST_F(ConfigTest, PersistentKeysAreSavedInRegistrationOrderThenTheFilesOthers)
 {
-    // Any order, and keys nobody registers: all are loaded, only the registered ones return.
+    // Any order, and keys nobody registers: all are loaded and all return, the registered
+    // ones first.
     testsupport::WriteFile(FilePath(),
         ConfigFileText(Item("zeta", "1") + Item("unknown", "kept") + Item("alpha", "2") + Item("zeta", "3")));
     Config().Load();
@@ -168,7 +171,19 @@ TEST_F(ConfigTest, OnlyPersistentKeysAreSavedInRegistrationOrder)
     EXPECT_EQ(Config().GetPersistentKeys(), (std::vector<std::string> { "zeta", "alpha", "never_set" }));
 
     ASSERT_TRUE(Config().Save());
-    EXPECT_EQ(testsupport::ReadFile(FilePath()), ConfigFileText(Item("zeta", "30") + Item("alpha", "20") + Item("never_set", "")));
+    EXPECT_EQ(testsupport::ReadFile(FilePath()),
+        ConfigFileText(Item("zeta", "30") + Item("alpha", "20") + Item("never_set", "") + Item("unknown", "kept")));
+}
+
+// A save made before any owner registered its keys (a failed window creation) writes back
+// exactly what it loaded.
+TEST_F(ConfigTest, SaveBeforeAnyOwnerRegistersKeepsEveryItem)
+{
+    const std::string text = ConfigFileText(Item("x_size", "800") + Item("music_volume", "0.25") + Item("player", "Ann"));
+    testsupport::WriteFile(FilePath(), text);
+    Config().Load();
+    ASSERT_TRUE(Config().Save());
+    EXPECT_EQ(testsupport::ReadFile(FilePath()), text);
 }
 
 TEST_F(ConfigTest, NoPersistentKeysSavesTheTwoConfigElementsOnly)
@@ -186,7 +201,8 @@ TEST_F(ConfigTest, KeysTheFileSetsStandOverTheComputedOnes)
     EXPECT_EQ(Config().GetValue("log"), "false");
     Config().SetValue("k", ConfigPersistence::Persistent, "v");
     ASSERT_TRUE(Config().Save());
-    EXPECT_EQ(testsupport::ReadFile(elsewhere + "/orvalesca2.xml"), ConfigFileText(Item("k", "v")));
+    EXPECT_EQ(testsupport::ReadFile(elsewhere + "/orvalesca2.xml"),
+        ConfigFileText(Item("k", "v") + Item("engine_directory", Backslashed(elsewhere)) + Item("log", "false")));
 }
 
 TEST_F(ConfigTest, UnusableFileLoadsNothing)
@@ -221,11 +237,95 @@ TEST_F(ConfigTest, MissingFileLoadsNothingAndSaveCreatesIt)
     EXPECT_EQ(testsupport::ReadFile(FilePath()), ConfigFileText(Item("a", "1")));
 }
 
+// One stray character anywhere makes the whole file unreadable; the player's copy is kept
+// aside before the defaults are saved in its place, and the log says where.
+TEST_F(ConfigTest, DamagedFileIsKeptAsideBeforeTheDefaultsAreSaved)
+{
+    const std::string good = ConfigFileText(Item("x_size", "800") + Item("player", "Ann"));
+    const std::size_t item = good.find("<item");
+    std::vector<std::string> damaged = {
+        good.substr(0, item) + "<" + good.substr(item),
+        good.substr(0, item + 5) + "\"" + good.substr(item + 5),
+        good.substr(0, good.find("/>")) + good.substr(good.find("/>") + 2),
+    };
+    for (const std::string& bytes : damaged) {
+        SCOPED_TRACE(bytes);
+        std::filesystem::remove_all(Folder());
+        testsupport::WriteFile(FilePath(), bytes);
+        testing::internal::CaptureStderr();
+        NewRun().Load();
+        EXPECT_EQ(Config().GetValue("player"), "");
+        Config().LogLoadProblems();
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_NE(log.find("orvalesca2.xml is damaged"), std::string::npos) << log;
+        EXPECT_NE(log.find("kept as"), std::string::npos) << log;
+        EXPECT_EQ(testsupport::ReadFile(FilePath() + ".damaged"), bytes);
+
+        Config().SetValue("x_size", ConfigPersistence::Persistent, "1024");
+        ASSERT_TRUE(Config().Save());
+        EXPECT_EQ(testsupport::ReadFile(FilePath()), ConfigFileText(Item("x_size", "1024")));
+        EXPECT_EQ(testsupport::ReadFile(FilePath() + ".damaged"), bytes);
+    }
+}
+
+// A file that exists but cannot be read is not a missing one: the run goes on with the
+// defaults and leaves the file exactly as it is.
+TEST_F(ConfigTest, UnreadableFileIsLeftAloneAndNotSavedOver)
+{
+    const std::function<void(const std::string&)> fixtures[] = {
+        [](const std::string& path) { testsupport::WriteFile(path + "/inside", "kept"); },
+        [](const std::string& path) { std::filesystem::create_symlink("orvalesca2.xml", path); },
+    };
+    for (const auto& makeUnreadable : fixtures) {
+        m_dataHome = testsupport::MakeTempDir("config_unreadable");
+        setenv("XDG_DATA_HOME", m_dataHome.c_str(), 1);
+        std::filesystem::create_directories(Folder());
+        makeUnreadable(FilePath());
+        testing::internal::CaptureStderr();
+        NewRun().Load();
+        Config().LogLoadProblems();
+        Config().SetValue("a", ConfigPersistence::Persistent, "1");
+        EXPECT_FALSE(Config().Save());
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_NE(log.find("cannot be read"), std::string::npos) << log;
+        EXPECT_EQ(Config().GetValue("log"), "true");
+        EXPECT_FALSE(std::filesystem::is_regular_file(std::filesystem::symlink_status(FilePath())));
+    }
+    EXPECT_EQ(std::filesystem::read_symlink(FilePath()), "orvalesca2.xml");
+}
+
+TEST_F(ConfigTest, SaveThroughALinkReachesItsTarget)
+{
+    const std::string elsewhere = testsupport::MakeTempDir("config_target") + "/mine.xml";
+    testsupport::WriteFile(elsewhere, ConfigFileText(Item("a", "1")));
+    std::filesystem::create_symlink(elsewhere, FilePath());
+    Config().Load();
+    EXPECT_EQ(Config().GetValue("a"), "1");
+    Config().SetValue("a", ConfigPersistence::Persistent, "2");
+    ASSERT_TRUE(Config().Save());
+    EXPECT_TRUE(std::filesystem::is_symlink(FilePath()));
+    EXPECT_EQ(testsupport::ReadFile(elsewhere), ConfigFileText(Item("a", "2")));
+}
+
+// A save killed between writing its temporary and renaming it leaves the temporary; the next
+// start clears it away, and only that.
+TEST_F(ConfigTest, LoadRemovesTheTemporariesOfEndedSaves)
+{
+    const pid_t ended = testsupport::EndedProcessId();
+    const std::string stale = FilePath() + "." + std::to_string(ended) + ".0.tmp";
+    const std::string live = FilePath() + "." + std::to_string(getpid()) + ".0.tmp";
+    testsupport::WriteFile(stale, "<config><con");
+    testsupport::WriteFile(live, "<config>");
+    Config().Load();
+    EXPECT_FALSE(std::filesystem::exists(stale));
+    EXPECT_TRUE(std::filesystem::exists(live));
+}
+
 // A folder stands where the file goes, so the new file cannot be renamed into place.
 TEST_F(ConfigTest, FailedSaveIsLoggedAndLeavesNoTemporaryFile)
 {
-    std::filesystem::create_directories(FilePath() + "/occupied");
     Config().Load();
+    std::filesystem::create_directories(FilePath() + "/occupied");
     Config().SetValue("a", ConfigPersistence::Persistent, "1");
     testing::internal::CaptureStderr();
     EXPECT_FALSE(Config().Save());

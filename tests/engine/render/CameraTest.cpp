@@ -14,17 +14,10 @@
 
 using namespace platform;
 using rendertest::DisplayScope;
+using rendertest::LargeDesktop;
 using rendertest::ReadPixel;
 
 namespace {
-
-TestDisplay LargeDesktop()
-{
-    TestDisplay d;
-    d.desktop = { 2560, 1600, 32, 60 };
-    d.modes = { { 2560, 1600, 32, 60 }, { 1024, 768, 32, 60 } };
-    return d;
-}
 
 // A windowed display of the given size with a camera manager over it.
 class CameraTest : public testing::Test {

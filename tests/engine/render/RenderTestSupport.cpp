@@ -61,6 +61,14 @@ platform::TestDisplay StandardDisplay()
     return d;
 }
 
+platform::TestDisplay LargeDesktop()
+{
+    platform::TestDisplay d;
+    d.desktop = { 2560, 1600, 32, 60 };
+    d.modes = { { 2560, 1600, 32, 60 }, { 1024, 768, 32, 60 } };
+    return d;
+}
+
 std::uint32_t ReadPixel(int x, int y)
 {
     std::vector<std::uint32_t> argb;

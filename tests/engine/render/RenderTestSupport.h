@@ -27,6 +27,8 @@ public:
 
 // 1024 x 768 x 32 with the usual mode list.
 platform::TestDisplay StandardDisplay();
+// 2560 x 1600 x 32 and 1024 x 768: windows of up to 1024 x 768 keep their whole client area.
+platform::TestDisplay LargeDesktop();
 
 // Pixels of the device's render target as ARGB, origin top-left.
 std::uint32_t ReadPixel(int x, int y);

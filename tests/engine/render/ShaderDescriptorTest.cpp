@@ -137,6 +137,31 @@ TEST(ShaderDescriptorTest, StageFieldsAreStoredByAnimationType)
     }
 }
 
+// A type above the known ones carries a frame count and speed in the file; read back it is a
+// still stage (one frame, which is all a shader loads for it), logged once per file.
+TEST(ShaderDescriptorTest, UnknownAnimationTypeReadsAsAStillStage)
+{
+    ShaderDescriptor d(0);
+    d.AddStage(0, 9, 1, 1, 4, 10.0f, "a", "", true);
+    d.AddStage(0, 6, 1, 1, 3, 5.0f, "b", "", true);
+    d.GetStage(1).scale_u = 2.0f;
+    const std::string bytes = Saved(d);
+
+    testing::internal::CaptureStderr();
+    const ShaderDescriptor back = Read(bytes);
+    const std::string log = testing::internal::GetCapturedStderr();
+
+    ASSERT_EQ(back.GetStageCount(), 2u);
+    for (std::uint32_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(back.GetStage(i).animation_type, static_cast<std::uint32_t>(SSAT_NONE)) << i;
+        EXPECT_EQ(back.GetStage(i).frame_count, 0u) << i;
+    }
+    EXPECT_EQ(back.GetStage(1).scale_u, 2.0f) << "the fields after the frame count are still in step";
+    const std::size_t first = log.find("Unknown stage animation type 9");
+    EXPECT_NE(first, std::string::npos) << log;
+    EXPECT_EQ(log.find("Unknown stage animation type", first + 1), std::string::npos) << log;
+}
+
 // A damaged file leaves the defaults and no stages rather than half a descriptor; more stages
 // than a descriptor holds is damage too, not a reason to end the program.
 TEST(ShaderDescriptorTest, DamagedFilesAreRefusedWithTheDefaults)

@@ -1,7 +1,7 @@
 #include "engine/resources/PackFormat.h"
 
 #include "engine/resources/cResourceGroup.h"
-#include "tests/engine/resources/ResourceTestTypes.h"
+#include "tests/support/ResourceTestTypes.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -129,9 +129,10 @@ TEST_F(PackFormatTest, CorruptPacksAreRefusedCleanly)
     EXPECT_EQ(Manager()->GetResource<cCountingResource>("\\one")->Release(), 0);
 }
 
-// A raw-size prefix decides nothing but an upper bound: a damaged one as large as it gets, in
-// the header and in an entry, neither takes that much memory nor changes what decodes.
-TEST_F(PackFormatTest, HugeRawSizePrefixesDecodeOnlyWhatIsThere)
+// A damaged raw-size prefix as large as it gets, more than its block could ever decode to, is
+// refused before anything is allocated: in the header it refuses the pack, in an entry that
+// entry's bytes.
+TEST_F(PackFormatTest, RawSizePrefixesTheirBlocksCannotHoldAreRefused)
 {
     cMemoryStream pack;
     ASSERT_TRUE(Manager()->WritePack(m_root + "/source", pack, ARCHIVE_DEFAULT_METHOD));
@@ -139,18 +140,29 @@ TEST_F(PackFormatTest, HugeRawSizePrefixesDecodeOnlyWhatIsThere)
     std::string error;
     ASSERT_TRUE(ReadPackIndex(pack, index, error)) << error;
     ASSERT_EQ(index.methods[index.entries[1].methodIndex], "Zlib");
-    std::string bytes(reinterpret_cast<const char*>(pack.GetData()), pack.GetSize());
-    Put(bytes, 16, 0xFFFFFFFF);
-    Put(bytes, index.entries[1].offset, 0xFFFFFFFF);
+    const std::string bytes(reinterpret_cast<const char*>(pack.GetData()), pack.GetSize());
 
-    const std::string file = m_root + "/huge_prefixes";
-    testsupport::WriteFile(file, bytes);
-    Manager()->AddGroup(file);
-    ASSERT_EQ(Manager()->FindGroup(file)->GetResources().size(), 2u);
-    cResourcePtr<cCountingResource> two("\\two");
-    ASSERT_FALSE(two.IsEmpty());
-    EXPECT_TRUE(two->GetDataSource().IsPackEntry());
-    EXPECT_EQ(two->Text(), "second entry");
+    std::string badHeader = bytes;
+    Put(badHeader, 16, 0xFFFFFFFF);
+    const std::string headerFile = m_root + "/huge_header_prefix";
+    testsupport::WriteFile(headerFile, badHeader);
+    std::string log = CaptureLog([&] { Manager()->AddGroup(headerFile); });
+    EXPECT_TRUE(Contains(log, "header does not decode")) << log;
+    EXPECT_TRUE(Manager()->FindGroup(headerFile)->GetResources().empty());
+
+    std::string badEntry = bytes;
+    Put(badEntry, index.entries[1].offset, 0xFFFFFFFF);
+    const std::string entryFile = m_root + "/huge_entry_prefix";
+    testsupport::WriteFile(entryFile, badEntry);
+    Manager()->AddGroup(entryFile);
+    ASSERT_EQ(Manager()->FindGroup(entryFile)->GetResources().size(), 2u);
+    log = CaptureLog([&] {
+        cResourcePtr<cCountingResource> two("\\two");
+        ASSERT_FALSE(two.IsEmpty());
+        EXPECT_TRUE(two->GetDataSource().IsPackEntry());
+        EXPECT_EQ(two->Text(), "");
+    });
+    EXPECT_TRUE(Contains(log, "zlib uncompression failed")) << log;
 }
 
 TEST_F(PackFormatTest, EntriesWithAnUnknownMethodLoadNothing)

@@ -2,7 +2,7 @@
 
 #include "engine/core/cMemoryStream.h"
 #include "engine/resources/cZlibArchiver.h"
-#include "tests/engine/resources/ResourceTestTypes.h"
+#include "tests/support/ResourceTestTypes.h"
 
 #include "tests/support/StreamBytes.h"
 
@@ -122,16 +122,51 @@ TEST_F(cArchiverTest, UndecodableBlocksFailWithTheirMessages)
     EXPECT_TRUE(Contains(log, "error code = -5, pIn = " + size + ", m = " + size + ", size = 10")) << log;
 }
 
-TEST_F(cArchiverTest, OversizedRawSizePrefixIsCappedToTheDecodedBytes)
+// The prefix bounds the output: one larger than the data, but within what the block could
+// decode to, gives the decoded bytes; one the block could never fill (more than 1032 bytes per
+// packed byte) is damage and is refused, so it cannot make the decoder take its memory.
+TEST_F(cArchiverTest, RawSizePrefixBoundsTheOutput)
 {
     const std::string raw(1000, 'z');
-    for (std::uint32_t prefix : { 1000u, 1001u, 0x00100000u, 0xFFFFFFFFu }) {
+    const std::uint32_t packed = static_cast<std::uint32_t>(ZlibBlock(raw, 0).size()) - 4;
+    for (std::uint32_t prefix : { 1000u, 1001u, packed * 1032 }) {
         SCOPED_TRACE(prefix);
         cMemoryStream in = WrittenStreamOf(ZlibBlock(raw, prefix));
         cMemoryStream out;
         EXPECT_TRUE(Archiver()->Decompress(in, out, "Zlib"));
         EXPECT_EQ(Bytes(out), raw);
     }
+    for (std::uint32_t prefix : { packed * 1032 + 1, 0x00100000u, 0xFFFFFFFFu }) {
+        SCOPED_TRACE(prefix);
+        cMemoryStream in = WrittenStreamOf(ZlibBlock(raw, prefix));
+        cMemoryStream out;
+        bool result = true;
+        const std::string log = CaptureLog([&] { result = Archiver()->Decompress(in, out, "Zlib"); });
+        EXPECT_FALSE(result);
+        EXPECT_EQ(out.GetSize(), 0u);
+        EXPECT_TRUE(Contains(log, "zlib uncompression failed. error code = -3")) << log;
+    }
+}
+
+// A block that decodes to more than the output's first room grows it step by step to the exact
+// length; one that decodes to more than its prefix says fails.
+TEST_F(cArchiverTest, LargeBlocksDecodeWholeAndLongerOnesFail)
+{
+    std::mt19937 random(5);
+    std::string raw(20 * 1024 * 1024 + 3, '\0');
+    for (std::size_t i = 0; i < raw.size(); i += 4096) {
+        raw[i] = static_cast<char>(random());
+    }
+    cMemoryStream in = WrittenStreamOf(ZlibBlock(raw, static_cast<std::uint32_t>(raw.size())));
+    cMemoryStream out;
+    ASSERT_TRUE(Archiver()->Decompress(in, out, "Zlib"));
+    EXPECT_TRUE(Bytes(out) == raw);
+
+    cMemoryStream shortIn = WrittenStreamOf(ZlibBlock(raw, static_cast<std::uint32_t>(raw.size() - 1)));
+    cMemoryStream shortOut;
+    const std::string log = CaptureLog([&] { EXPECT_FALSE(Archiver()->Decompress(shortIn, shortOut, "Zlib")); });
+    EXPECT_TRUE(Contains(log, "error code = -5")) << log;
+    EXPECT_EQ(shortOut.GetSize(), 0u);
 }
 
 TEST_F(cArchiverTest, StoredDecodingCopiesByteForByte)

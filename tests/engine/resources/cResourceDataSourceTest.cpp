@@ -1,7 +1,7 @@
 #include "engine/resources/cResourceDataSource.h"
 
 #include "engine/resources/cResourceGroup.h"
-#include "tests/engine/resources/ResourceTestTypes.h"
+#include "tests/support/ResourceTestTypes.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "engine/resources/PackFormat.h"
 #include "engine/resources/cDataResource.h"
 #include "engine/resources/cXmlResource.h"
-#include "tests/engine/resources/ResourceTestTypes.h"
+#include "tests/support/ResourceTestTypes.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +14,9 @@
 #include <cstring>
 #include <filesystem>
 #include <random>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -275,6 +278,71 @@ TEST_F(cResourceGroupPackTest, GeneratedGroupsMountTheSameFromTheirPacks)
     ASSERT_NE(track, nullptr);
     EXPECT_GE(track->GetData().GetSize(), 500000u);
     EXPECT_NE(Manager()->GetResource<cXmlResource>("game_config\\stages"), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
+// A 4 MiB pack whose entry's raw-size prefix is damaged to the largest value: within what
+// 4 MiB could inflate to, so only the memory the data really fills may be taken. Loaded in a
+// child under a 1 GiB address-space limit (which the sanitizers' own reservations rule out;
+// there the peak resident size stands in for it).
+TEST_F(cResourceGroupPackTest, DamagedSizeInALargePackTakesOnlyTheMemoryItsDataFills)
+{
+    // Four bits of noise per byte: it packs to about half, so the entry stays "Zlib".
+    std::mt19937 random(11);
+    std::string raw(8 * 1024 * 1024, '\0');
+    for (char& byte : raw) {
+        byte = static_cast<char>('a' + random() % 16);
+    }
+    const std::string folder = m_root + "/large";
+    testsupport::WriteFile(folder + "/large.cnt", raw);
+    Manager()->AddGroup(folder);
+    std::string pack = WritePackOf(folder, ARCHIVE_DEFAULT_METHOD);
+    const PackIndex index = IndexOf(pack);
+    ASSERT_EQ(index.methods[index.entries[0].methodIndex], "Zlib");
+    ASSERT_GT(pack.size(), 4u * 1024 * 1024);
+    const std::uint32_t damaged = 0xFFFFFFFF;
+    std::memcpy(pack.data() + index.entries[0].offset, &damaged, 4);
+    const std::string file = m_root + "/large_pack";
+    testsupport::WriteFile(file, pack);
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (!kSanitized) {
+            const rlimit space { 1024ul * 1024 * 1024, 1024ul * 1024 * 1024 };
+            setrlimit(RLIMIT_AS, &space);
+        }
+        rusage before {};
+        getrusage(RUSAGE_SELF, &before);
+        Manager()->AddGroup(file);
+        cMemoryStream bytes;
+        cResource* entry = Manager()->FindGroup(file)->GetResources().at(0);
+        entry->GetDataSource().Load(bytes);
+        rusage after {};
+        getrusage(RUSAGE_SELF, &after);
+        const bool whole = Bytes(bytes) == raw;
+        const bool modest = after.ru_maxrss - before.ru_maxrss < 256 * 1024; // KiB
+        _exit(whole && modest ? 0 : whole ? 3 : 2);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "the loading child died of signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "2: the entry did not decode whole, 3: it took too much memory";
 }
 
 } // namespace

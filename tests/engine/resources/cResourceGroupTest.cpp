@@ -4,12 +4,13 @@
 #include "engine/resources/cDataResource.h"
 #include "engine/resources/cResourcePtr.h"
 #include "engine/resources/cXmlResource.h"
-#include "tests/engine/resources/ResourceTestTypes.h"
+#include "tests/support/ResourceTestTypes.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -140,6 +141,36 @@ TEST_F(cResourceGroupTest, AVanishedFileLoadsNothingAndIsNotCreated)
     EXPECT_EQ(data->GetDataSource().GetStream(), nullptr);
     EXPECT_FALSE(std::filesystem::exists(m_root + "/readme.txt"));
     data->Release();
+}
+
+} // namespace
+
+namespace {
+
+// A folder the scan cannot enter is logged and skipped with what it holds; the scan must not
+// go on listing the folder it stands in, which found that same folder again without end.
+TEST_F(cResourceGroupTest, FoldersThatCannotBeEnteredAreSkipped)
+{
+    const std::string root = testsupport::MakeTempDir("unenterable");
+    testsupport::WriteFile(root + "/kept.cnt", "kept");
+    testsupport::WriteFile(root + "/inner/deep.cnt", "deep");
+    // A backslash in a folder's name becomes a separator in the file layer: such a folder can
+    // be listed but never entered, whoever runs the program.
+    testsupport::WriteFile(root + "/inner/bad\\name/lost.cnt", "lost");
+    if (geteuid() != 0) {
+        testsupport::WriteFile(root + "/locked/lost.cnt", "lost");
+        std::filesystem::permissions(root + "/locked", std::filesystem::perms::none);
+    }
+    const std::string before = GetCurrentDirectoryPath();
+
+    const std::string log = CaptureLog([&] { Manager()->AddGroup(root); });
+    EXPECT_TRUE(Contains(log, "inner\\bad\\name cannot be entered")) << log;
+    EXPECT_EQ(Listed(*Manager()->FindGroup(root)),
+        (std::vector<NameAndType> { { "inner\\deep", "counting" }, { "\\kept", "counting" } }));
+    EXPECT_EQ(GetCurrentDirectoryPath(), before);
+    if (geteuid() != 0) {
+        std::filesystem::permissions(root + "/locked", std::filesystem::perms::owner_all);
+    }
 }
 
 } // namespace

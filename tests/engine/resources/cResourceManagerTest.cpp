@@ -4,7 +4,7 @@
 #include "engine/resources/cDataResource.h"
 #include "engine/resources/cResourceGroup.h"
 #include "engine/resources/cXmlResource.h"
-#include "tests/engine/resources/ResourceTestTypes.h"
+#include "tests/support/ResourceTestTypes.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>

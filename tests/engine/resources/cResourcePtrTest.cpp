@@ -1,7 +1,7 @@
 #include "engine/resources/cResourcePtr.h"
 
 #include "engine/resources/cResourceObjectPtr.h"
-#include "tests/engine/resources/ResourceTestTypes.h"
+#include "tests/support/ResourceTestTypes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "engine/resources/cResource.h"
 
 #include "engine/resources/cResourceManager.h"
-#include "tests/engine/resources/ResourceTestTypes.h"
+#include "tests/support/ResourceTestTypes.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>

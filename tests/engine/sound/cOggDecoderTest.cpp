@@ -2,7 +2,7 @@
 
 #include "engine/core/cFileStream.h"
 #include "engine/core/cMemoryStream.h"
-#include "tests/platform/DiskAudio.h"
+#include "tests/support/DiskAudio.h"
 #include "tests/support/TestEnvironment.h"
 #include "tools/SoundSynth.h"
 

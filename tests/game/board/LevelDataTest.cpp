@@ -1,7 +1,7 @@
 #include "game/board/LevelData.h"
 
 #include "engine/core/cMemoryStream.h"
-#include "tests/engine/resources/ResourceTestTypes.h"
+#include "tests/support/ResourceTestTypes.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "engine/resources/cResourceManager.h"
 #include "engine/resources/cResourcePtr.h"
 #include "tests/support/TestEnvironment.h"
-#include "tests/engine/resources/ResourceTestTypes.h"
+#include "tests/support/ResourceTestTypes.h"
 
 #include <gtest/gtest.h>
 

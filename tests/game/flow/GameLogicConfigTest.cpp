@@ -2,7 +2,7 @@
 
 #include "engine/resources/cResourceManager.h"
 #include "tests/support/TestEnvironment.h"
-#include "tests/engine/resources/ResourceTestTypes.h"
+#include "tests/support/ResourceTestTypes.h"
 
 #include <gtest/gtest.h>
 

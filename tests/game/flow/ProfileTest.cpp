@@ -208,7 +208,8 @@ TEST_F(ProfileTest, RenameKeepsProgressAndTheDeveloperFlagFollowsOnTheNextLoad)
     ASSERT_TRUE(profile->Rename(u"30915862"));
     EXPECT_FALSE(profile->m_developer);
     EXPECT_EQ(profile->m_coins, 1234);
-    EXPECT_FALSE(Exists(ProfilePath("65110110")));
+    // The old file is the profile list's to remove, once its saved list names the new one.
+    EXPECT_TRUE(Exists(ProfilePath("65110110")));
     ASSERT_TRUE(profile->ReadFile());
     EXPECT_TRUE(profile->m_developer);
     EXPECT_EQ(profile->m_coins, 1234);

@@ -4,7 +4,7 @@
 #include "game/board/LevelResource.h"
 #include "game/flow/GameLogicConfig.h"
 #include "tests/support/TestEnvironment.h"
-#include "tests/engine/resources/ResourceTestTypes.h"
+#include "tests/support/ResourceTestTypes.h"
 
 #include <gtest/gtest.h>
 

@@ -327,3 +327,97 @@ TEST_F(ProfileListTest, InterruptedSaveLeavesThePreviousFiles)
     EXPECT_EQ(FilesIn(m_folder + "/usersdata"), std::vector<std::string>({ "profiles.pmf" }));
     EXPECT_EQ(FilesIn(ProfilesFolder()), std::vector<std::string>({ "65110110.prf" }));
 }
+
+// A rename stopped at any byte (as a full disk or a kill stops it) leaves a list whose every
+// name has its progress on disk: the new file is written, then the list, and only then does
+// the old file go.
+TEST_F(ProfileListTest, RenameStoppedAtAnyByteKeepsTheProgressListed)
+{
+    const std::size_t profileFile = ProfileFile(5).size();
+    const std::size_t listFile = ListHeader().U32(2).Wide(u"Ann").Wide(u"Cid").Wide(u"Cid").data.size();
+    // Each side of every file's length: nothing written, the new profile file only, that and
+    // the list, everything.
+    for (const std::size_t limit : { std::size_t { 0 }, profileFile - 1, profileFile, listFile - 1, listFile }) {
+        SCOPED_TRACE(limit);
+        std::filesystem::remove_all(m_folder);
+        PlayAnnAndBob(*MakeList(), 7, 5);
+        SaveWithByteLimit(limit, [&] {
+            // Never deleted: the child leaves without the end's save of the current profile.
+            auto* list = new ProfileList(m_creator);
+            list->Rename(u"Bob", u"Cid");
+        });
+
+        const auto list = MakeList();
+        ASSERT_EQ(list->GetProfiles().size(), 2u);
+        const WString current = CurrentName(*list);
+        EXPECT_TRUE(current == u"Bob" || current == u"Cid");
+        EXPECT_EQ(AsNumber(list->GetCurrent())->number, 5);
+        list->Select(u"Ann");
+        EXPECT_EQ(AsNumber(list->GetCurrent())->number, 7);
+    }
+}
+
+// The list a rename cut short by an older build leaves: it names the new file, which was
+// never written, while the progress sits in the old one. The listed profile takes that file
+// over, but only where the pairing cannot be wrong.
+TEST_F(ProfileListTest, ListedProfileWithoutItsFileTakesOverTheOneUnownedFile)
+{
+    testsupport::WriteFile(ListPath(), ListHeader().U32(2).Wide(u"Ann").Wide(u"Cid").Wide(u"Cid").data);
+    testsupport::WriteFile(ProfilePath(u"Ann"), ProfileFile(7));
+    testsupport::WriteFile(ProfilePath(u"Bob"), ProfileFile(5));
+    {
+        std::unique_ptr<ProfileList> list;
+        const std::string log = CaptureLog([&] { list = MakeList(); });
+        EXPECT_TRUE(Contains(log, "takes over")) << log;
+        ASSERT_EQ(CurrentName(*list), u"Cid");
+        EXPECT_EQ(AsNumber(list->GetCurrent())->number, 5);
+        EXPECT_FALSE(Exists(ProfilePath(u"Bob")));
+        EXPECT_EQ(Read(ProfilePath(u"Ann")), ProfileFile(7));
+    }
+
+    // Two unowned files: which one was Cid's cannot be told, so neither is touched.
+    std::filesystem::remove_all(m_folder);
+    testsupport::WriteFile(ListPath(), ListHeader().U32(1).Wide(u"Cid").Wide(u"Cid").data);
+    testsupport::WriteFile(ProfilePath(u"Bob"), ProfileFile(5));
+    testsupport::WriteFile(ProfilePath(u"Dan"), ProfileFile(6));
+    const auto list = MakeList();
+    EXPECT_EQ(AsNumber(list->GetCurrent())->number, 0);
+    EXPECT_EQ(Read(ProfilePath(u"Bob")), ProfileFile(5));
+    EXPECT_EQ(Read(ProfilePath(u"Dan")), ProfileFile(6));
+}
+
+// A list or profile file that exists but cannot be read (here a folder in its place; a file
+// without read permission is the same to the program) is not taken for a missing one: it is
+// logged and nothing is saved over it while the program runs.
+TEST_F(ProfileListTest, UnreadableFilesAreLeftAloneForTheRun)
+{
+    PlayAnnAndBob(*MakeList(), 7, 5);
+    std::filesystem::remove(ProfilePath(u"Bob"));
+    std::filesystem::create_directories(ProfilePath(u"Bob"));
+    {
+        std::unique_ptr<ProfileList> list;
+        const std::string log = CaptureLog([&] {
+            list = MakeList();
+            list->Save();
+            list.reset();
+        });
+        EXPECT_TRUE(Contains(log, "cannot be read")) << log;
+        EXPECT_TRUE(Contains(log, "Not saved")) << log;
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(ProfilePath(u"Bob")));
+    EXPECT_EQ(Read(ProfilePath(u"Ann")), ProfileFile(7));
+
+    const std::string listBytes = Read(ListPath());
+    std::filesystem::remove(ListPath());
+    std::filesystem::create_directories(ListPath());
+    testsupport::WriteFile(ListPath() + "/inside", listBytes);
+    std::unique_ptr<ProfileList> list;
+    const std::string log = CaptureLog([&] {
+        list = MakeList();
+        list->Create(u"Eve");
+    });
+    EXPECT_TRUE(Contains(log, "cannot be read")) << log;
+    EXPECT_TRUE(list->GetProfiles().size() <= 1u);
+    EXPECT_EQ(Read(ListPath() + "/inside"), listBytes);
+    EXPECT_EQ(Read(ProfilePath(u"Ann")), ProfileFile(7));
+}

@@ -2,6 +2,7 @@
 
 #include "tests/game/framework/FrameworkTestTypes.h"
 #include "tests/game/framework/PlayerFileTestSupport.h"
+#include "tests/support/ChildProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -74,4 +75,19 @@ TEST_F(ProfileManagerTest, ReplacingTheCreatorRereadsWhatTheOldListsWrote)
     manager->SetCreator(std::make_unique<frameworktest::NumberCreator>(m_folder));
     ASSERT_NE(manager->GetProfiles()->GetCurrent(), nullptr);
     EXPECT_EQ(frameworktest::AsNumber(manager->GetProfiles()->GetCurrent())->number, 8);
+}
+
+// Saves killed between writing and renaming leave their temporaries beside the player's files;
+// the next start clears them from both player folders.
+TEST_F(ProfileManagerTest, StartRemovesTheTemporariesOfEndedSaves)
+{
+    const pid_t ended = testsupport::EndedProcessId();
+    const std::string suffix = "." + std::to_string(ended) + ".0.tmp";
+    const std::string list = m_folder + "/usersdata/profiles.pmf" + suffix;
+    const std::string profile = m_folder + "/usersdata/profiles/65110110.prf" + suffix;
+    testsupport::WriteFile(list, "cut");
+    testsupport::WriteFile(profile, "cut");
+    CaptureLog([&] { ProfileManager::Instance()->SetCreator(std::make_unique<frameworktest::NumberCreator>(m_folder)); });
+    EXPECT_FALSE(Exists(list));
+    EXPECT_FALSE(Exists(profile));
 }

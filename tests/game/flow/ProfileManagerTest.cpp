@@ -16,7 +16,7 @@ namespace {
 
 // The player's files as the game uses them: the manager with the game's creator, restarted
 // from the files the way a new run of the program starts.
-class PlayerFilesTest : public PlayerRecordTest
+class ProfileManagerTest : public PlayerRecordTest
 {
 protected:
     ProfileManager& Start()
@@ -77,7 +77,7 @@ protected:
 
 } // namespace
 
-TEST_F(PlayerFilesTest, TwoProfilesSurviveARestart)
+TEST_F(ProfileManagerTest, TwoProfilesSurviveARestart)
 {
     PlayTwoProfiles();
     // Changed after the last save: the manager's end writes it.
@@ -102,7 +102,7 @@ TEST_F(PlayerFilesTest, TwoProfilesSurviveARestart)
     ExpectAnnsProgress(*CurrentProfile);
 }
 
-TEST_F(PlayerFilesTest, DamagedProfileFileCostsOnlyThatProfile)
+TEST_F(ProfileManagerTest, DamagedProfileFileCostsOnlyThatProfile)
 {
     PlayTwoProfiles();
     delete ProfileManager::Instance();
@@ -122,7 +122,7 @@ TEST_F(PlayerFilesTest, DamagedProfileFileCostsOnlyThatProfile)
     ExpectAnnsProgress(*CurrentProfile);
 }
 
-TEST_F(PlayerFilesTest, DamagedListKeepsTheProfileFilesForRecovery)
+TEST_F(ProfileManagerTest, DamagedListKeepsTheProfileFilesForRecovery)
 {
     PlayTwoProfiles();
     delete ProfileManager::Instance();
@@ -146,7 +146,7 @@ TEST_F(PlayerFilesTest, DamagedListKeepsTheProfileFilesForRecovery)
 
 // Every save cut short at every byte (as a full disk cuts it) leaves each player file either as
 // it was or whole with the new content.
-TEST_F(PlayerFilesTest, InterruptedSaveLeavesEveryFileWhole)
+TEST_F(ProfileManagerTest, InterruptedSaveLeavesEveryFileWhole)
 {
     PlayTwoProfiles();
     const std::vector<std::string> paths = { ListPath(), ProfilePath("6611198"), TopScorePath() };
