@@ -25,8 +25,10 @@
 
 namespace {
 
-constexpr int kWidth = 1024;
-constexpr int kHeight = 768;
+// The size the window is made with: the offscreen driver never resizes a window's framebuffer,
+// so a larger display would be drawn apart from the window and copied.
+constexpr int kWidth = 640;
+constexpr int kHeight = 480;
 constexpr std::uint32_t kMaxQuads = 2000;
 
 // Quads spread over the screen in clip space, half transparent, 64 pixels a side.
@@ -38,7 +40,7 @@ std::vector<Vertex> QuadVertices()
         seed = seed * 1103515245u + 12345u;
         const float x0 = float((seed >> 8) % (kWidth - 64)) / kWidth * 2 - 1;
         const float y0 = float((seed >> 20) % (kHeight - 64)) / kHeight * 2 - 1;
-        const float x1 = x0 + 128.0f / kWidth;
+        const float x1 = x0 + 128.0f / kWidth; // 64 pixels: clip space is 2 wide
         const float y1 = y0 + 128.0f / kHeight;
         const std::uint32_t colour = 0xC0FFFFFF;
         v.push_back(Vertex { x0, y1, 0.5f, 0, 0, -1, colour, 0, 0 });

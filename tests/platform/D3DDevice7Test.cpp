@@ -494,6 +494,10 @@ TEST_F(WindowTargetTest, TargetOfTheWindowsSizeIsShownWithoutACopyAndOthersAreCo
     EXPECT_EQ(Frame(device, target, width, height), expected);
     EXPECT_EQ(Frame(device, target, width, height), expected);
     EXPECT_EQ(GetDDrawTrace().presentCopies, 0u) << "drawn into the window";
+    // After the present the picture is still what the target shows.
+    std::vector<std::uint32_t> shown;
+    EXPECT_EQ(device->ReadPixels(RECT { 2, 2, 3, 3 }, shown), DD_OK);
+    EXPECT_EQ(shown, std::vector<std::uint32_t> { expected[0] });
 
     // A second target cannot share the window.
     IDirect3DDevice7* otherDevice = nullptr;
