@@ -6,7 +6,7 @@ JOBS       ?= $(shell nproc)
 CMAKE_FLAGS ?=
 WERROR     ?= $(if $(CI),ON,OFF)
 
-.PHONY: all help deps build run test test-plain test-asan test-tsan test-fuzz test-stress check-layers format clean
+.PHONY: all help deps build run test test-plain test-asan test-tsan test-fuzz test-stress check-layers bench format clean
 
 all: build
 
@@ -19,6 +19,7 @@ help:
 	@echo "make test-tsan     the threaded tests under ThreadSanitizer ($(TSAN_BUILD)/)"
 	@echo "make test-fuzz     each binary reader under libFuzzer, FUZZ_SECONDS each (installs clang first)"
 	@echo "make test-stress   the plain, ASan and TSan suites five times over under a bounded load on every core"
+	@echo "make bench         the benchmarks against their floors: min and median of each ratio over five runs"
 	@echo "make check-layers  check the layering rules (SDL and GL in platform/ only, includes one way)"
 	@echo "make format        apply .clang-format to every C++ source"
 	@echo "make deps          install the Debian packages the build needs, when some are missing"
@@ -96,6 +97,12 @@ format: deps
 	git ls-files -- app bench engine game platform tests tools | grep -E '\.(cpp|h)$$' | xargs clang-format -i
 
 test: check-layers test-plain test-asan test-tsan test-fuzz
+
+# The project's paths against their floors, each pair in one process; prints the min and median
+# of every ratio over five runs.
+BENCH_PROGRAMS = orv_bench_loads orv_bench_frames orv_bench_startup
+bench: build
+	cd $(BUILD)/bin && for b in $(BENCH_PROGRAMS); do ./$$b --benchmark_report_aggregates_only=true || exit 1; done
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) build-fuzz

@@ -3,6 +3,7 @@
 #include "engine/core/cLog.h"
 #include "engine/core/cStream.h"
 #include "engine/render/Image.h"
+#include "engine/render/TexelWriter.h"
 #include "platform/DebuggerOutput.h"
 
 #include <algorithm>
@@ -184,6 +185,29 @@ bool TgaCodec::Load(Image& image, cStream& stream)
     if (runLength ? (left / (b + 1) + 1) * 128 < pixels : left < pictureBytes) {
         return Refuse("the pixel data is shorter than the header announces");
     }
+    const bool topLeft = (header.descriptor & kTopLeftOrigin) != 0;
+    Image result;
+    result.Create(header.width, header.height, header.depth == 8 ? 8 : header.depth == 24 ? 24 : 32);
+    const std::uint32_t tb = result.GetBytesPerPixel();
+    if (!runLength && tb == b) {
+        // Plain pixels of the image's own size are read straight into their rows and turned
+        // from B, G, R to R, G, B where they lie.
+        for (std::uint32_t k = 0; k < header.height; ++k) {
+            std::uint8_t* to = result.GetRow(topLeft ? header.height - 1 - k : k);
+            if (stream.Read(to, header.width * b) != header.width * b) {
+                return Refuse("the pixel data could not be read");
+            }
+            if (b == 4) {
+                CopySwappingRedAndBlue(to, to, header.width);
+            } else if (b == 3) {
+                for (std::uint32_t x = 0; x < header.width; ++x, to += b) {
+                    std::swap(to[0], to[2]);
+                }
+            }
+        }
+        image = std::move(result);
+        return true;
+    }
     std::vector<std::uint8_t> data(static_cast<std::size_t>(std::min(left, runLength ? pixels * (b + 1) : pictureBytes)));
     if (stream.Read(data.data(), static_cast<std::uint32_t>(data.size())) != data.size()) {
         return Refuse("the pixel data could not be read");
@@ -196,10 +220,6 @@ bool TgaCodec::Load(Image& image, cStream& stream)
         data.swap(expanded);
     }
 
-    Image result;
-    result.Create(header.width, header.height, header.depth == 8 ? 8 : header.depth == 24 ? 24 : 32);
-    const std::uint32_t tb = result.GetBytesPerPixel();
-    const bool topLeft = (header.descriptor & kTopLeftOrigin) != 0;
     for (std::uint32_t k = 0; k < header.height; ++k) {
         // Row 0 of the image is the bottom of the picture, whichever way the file runs.
         std::uint8_t* to = result.GetRow(topLeft ? header.height - 1 - k : k);

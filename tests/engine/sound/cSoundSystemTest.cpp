@@ -39,17 +39,23 @@ TEST_F(cSoundSystemTest, MusicVolumeReachesEveryTrackBuffer)
 TEST_F(cSoundSystemTest, PoolRefusesTheFiftyFirstSoundUntilOneIsDeleted)
 {
     auto decoder = soundtest::WavDecoder(soundgen::Tone(440.0, kToneAmplitude, 0.1, 2));
+    // Buffers are made as sounds first need them, and a deleted sound's buffer serves again.
+    EXPECT_EQ(m_mixer->GetDevice().GetMadeBufferCount(), 0u);
+    m_mixer->DestroyChannel(m_mixer->CreateChannel(nullptr, decoder.get(), ChannelKind::Sound));
+    EXPECT_EQ(m_mixer->GetDevice().GetMadeBufferCount(), 1u);
     std::vector<cSoundChannel*> channels;
     for (std::uint32_t i = 0; i < cDirectSound::kPoolSize; ++i) {
         channels.push_back(m_mixer->CreateChannel(nullptr, decoder.get(), ChannelKind::Sound));
         ASSERT_NE(channels.back(), nullptr) << i;
     }
+    EXPECT_EQ(m_mixer->GetDevice().GetMadeBufferCount(), cDirectSound::kPoolSize);
     EXPECT_EQ(m_mixer->CreateChannel(nullptr, decoder.get(), ChannelKind::Sound), nullptr);
     EXPECT_EQ(m_mixer->CreateChannel(nullptr, nullptr, ChannelKind::Sound), nullptr);
     m_mixer->DestroyChannel(channels[17]);
     cSoundChannel* again = m_mixer->CreateChannel(nullptr, decoder.get(), ChannelKind::Sound);
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(m_mixer->GetSoundChannels().size(), cDirectSound::kPoolSize);
+    EXPECT_EQ(m_mixer->GetDevice().GetMadeBufferCount(), cDirectSound::kPoolSize);
 }
 
 TEST_F(cSoundSystemTest, TracksCrossFadeOverOneAndAHalfSeconds)
