@@ -3,11 +3,10 @@
 #include "engine/core/Matrix4.h"
 #include "engine/core/Singletone.h"
 #include "engine/core/cSharedPtr.h"
+#include "engine/render/RenderObject.h"
+#include "game/board/ChipItem.h"
 
 #include <vector>
-
-class ChipItem;
-class RenderObject;
 
 // The short effects left where a chip or one of its layers was destroyed: a copy of an
 // explosion model playing its "main" animation, or a detached bomb layer playing its

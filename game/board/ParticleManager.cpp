@@ -1,6 +1,9 @@
 #include "game/board/ParticleManager.h"
 
+#include "engine/core/Matrix4.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderManager.h"
+#include "engine/render/RenderSystem.h"
 #include "game/board/Emiter.h"
 
 namespace {
@@ -93,6 +96,8 @@ void ParticleManager::Update(float dt)
 
 void ParticleManager::Render()
 {
+    // Particles stand at their board positions.
+    RenderManager::Instance()->GetRenderSystem()->SetWorldTransform(Matrix4::Identity);
     for (const std::unique_ptr<Emiter>& effect : m_pool) {
         if (!effect->m_free)
             effect->GetSystem().Render();

@@ -38,3 +38,23 @@ void CreateLayerWindows()
         windows->AddWindow(layer.name, window);
     }
 }
+
+std::vector<cResourcePtr<GUIFormResource>> PreloadChipForms()
+{
+    static const char* const kForms[] {
+        "chips\\chips",
+        "chips\\chips_discard",
+        "chips\\chips_ice_explosive",
+        "chips\\chips_key_double_explosive",
+        "chips\\chips_keys_glow",
+        "chips\\chips_simple_explosive",
+        "chips\\chips_tough_explosive",
+        "chips\\chips_keys_flare",
+        "chips\\chip_linear",
+        "chips\\chips_2",
+    };
+    std::vector<cResourcePtr<GUIFormResource>> forms;
+    for (const char* name : kForms)
+        forms.emplace_back(name);
+    return forms;
+}
