@@ -9,7 +9,10 @@
 //   particle systems/*.psf, particle systems.resource   the board's nineteen effects, drawn with
 //                                                       the spark pictures
 //   connections/lightning.tga, connections.resource     the grid shader of a connection's bolt
+// and, for each GUI description given after the folder (content/gui), the models, pictures and
+// resource list of its scene or form (see tools/GuiDataSynth.h).
 // Everything is made here; each file is written to a temporary name and renamed into place.
+#include "tools/GuiDataSynth.h"
 #include "tools/ImageSynth.h"
 #include "tools/ModelSynth.h"
 #include "tools/ParticleSynth.h"
@@ -90,8 +93,8 @@ std::string EffectList(const std::vector<modelgen::NamedParticles>& effects)
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: make_models <data folder>\n");
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: make_models <data folder> [GUI descriptions...]\n");
         return 2;
     }
     const std::filesystem::path data = argv[1];
@@ -116,5 +119,8 @@ int main(int argc, char** argv)
     ok &= Save(effects / "particle systems.resource", EffectList(board));
     ok &= Save(data / "connections" / "lightning.tga", imagegen::EncodeTga(LightningPicture()));
     ok &= Save(data / "connections" / "connections.resource", kConnectionList);
+    for (int i = 2; i < argc; ++i) {
+        ok &= guigen::WriteGuiData(data, argv[i]);
+    }
     return ok ? 0 : 1;
 }

@@ -209,9 +209,16 @@ std::vector<GUIText::Line> GUIText::BuildLines(const GUIFont& font, float width)
 void GUIText::Write(const GUIFont& font, float x, float y, const WString& text)
 {
     const Mesh* mesh = m_text_model->GetMesh().Get();
-    // A full model takes no more: the call that filled it has said so once.
-    if (text.empty() || mesh == nullptr || mesh->GetIndexCount() >= 6 * kTextModelGlyphs) {
+    if (text.empty() || mesh == nullptr) {
         return;
+    }
+    // A full model takes no more; the first piece that finds it full is handed on all the same,
+    // so that the font says once what was dropped.
+    if (mesh->GetIndexCount() >= 6 * kTextModelGlyphs) {
+        if (m_overflowed) {
+            return;
+        }
+        m_overflowed = true;
     }
     m_pieces.push_back(Piece { x, y, text });
     Vector2 pen(m_layout_box.GetWorldMin().x + x, m_layout_box.GetWorldMin().y + y);
@@ -234,6 +241,7 @@ void GUIText::WriteLines(const GUIFont& font, const std::vector<Line>& lines, fl
         break;
     }
     m_pieces.clear();
+    m_overflowed = false;
     font.BeginText(*m_text_model, GetVisual().GetColor());
     for (const Line& line : lines) {
         if (!m_border_fix) {

@@ -97,4 +97,6 @@ private:
     bool m_border_fix { false };
     float m_angle_z { 0.0f };
     std::vector<Piece> m_pieces;
+    // Set in a layout pass once a piece has found the text model full.
+    bool m_overflowed { false };
 };

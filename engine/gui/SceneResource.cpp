@@ -321,6 +321,11 @@ void SceneResource::BuildObjects()
         model.m_model_resource.Load(name);
         // A missing model was logged by the lookup; its object has no mesh and draws nothing.
         auto* object = new RenderObject(cResourceObjectPtr<Mesh>(model.m_model_resource), 0);
+        // The prototype starts with its mesh's box, which windows measure and pick with; the
+        // controllers of an animated mesh move it frame by frame.
+        if (const Mesh* mesh = object->GetMesh().Get()) {
+            object->SetBoundingBox(&mesh->GetBoundingBox());
+        }
         if (!model.m_shader.IsEmpty()) {
             object->SetShader(cResourceObjectPtr<Shader>(new Shader(std::make_unique<ShaderDescriptor>(*model.m_shader))));
         }
