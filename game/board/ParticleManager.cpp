@@ -96,11 +96,15 @@ void ParticleManager::Update(float dt)
 
 void ParticleManager::Render()
 {
-    // Particles stand at their board positions.
-    RenderManager::Instance()->GetRenderSystem()->SetWorldTransform(Matrix4::Identity);
+    bool placed = false;
     for (const std::unique_ptr<Emiter>& effect : m_pool) {
-        if (!effect->m_free)
-            effect->GetSystem().Render();
+        if (effect->m_free)
+            continue;
+        // Particles stand at their board positions.
+        if (!placed)
+            RenderManager::Instance()->GetRenderSystem()->SetWorldTransform(Matrix4::Identity);
+        placed = true;
+        effect->GetSystem().Render();
     }
 }
 

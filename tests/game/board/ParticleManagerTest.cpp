@@ -1,0 +1,108 @@
+#include "engine/resources/cResourceManager.h"
+#include "game/board/Emiter.h"
+#include "game/board/ParticleManager.h"
+#include "tests/support/BoardFixture.h"
+#include "tests/support/ResourceTestTypes.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using ParticleManagerTest = BoardFixture;
+
+// Steps until every effect of the pool has burnt out; false when that takes more than ten
+// seconds.
+bool BurnOut(BoardFixture& fixture, void (BoardFixture::*step)(std::uint32_t))
+{
+    for (int frame = 0; frame < 200; ++frame) {
+        (fixture.*step)(50);
+        bool running = false;
+        for (const auto& effect : ParticleManager::Instance()->GetPool())
+            running = running || !effect->m_free;
+        if (!running)
+            return true;
+    }
+    return false;
+}
+
+class PooledEffects : public ParticleManagerTest
+{
+protected:
+    bool BurnOutAll() { return BurnOut(*this, &PooledEffects::Step); }
+};
+
+TEST_F(PooledEffects, BurntOutEffectsAreReusedByTheirOwnIdOnly)
+{
+    ParticleManager* manager = ParticleManager::Instance();
+    std::vector<Emiter*> first;
+    for (int i = 0; i < 3; ++i)
+        first.push_back(manager->StartAt(0, Vector2 { 100.0f * static_cast<float>(i), 50.0f }));
+    ASSERT_EQ(manager->GetPool().size(), 3u);
+    EXPECT_NE(first[0], first[1]);
+    EXPECT_FLOAT_EQ(first[2]->GetSystem().m_position.x, 200.0f);
+    Step(50);
+    EXPECT_GT(first[0]->GetSystem().m_live_count, 0u);
+    ASSERT_TRUE(BurnOutAll());
+    EXPECT_FLOAT_EQ(first[0]->GetSystem().m_elapsed, 0.0f);
+
+    std::vector<Emiter*> again;
+    for (int i = 0; i < 3; ++i)
+        again.push_back(manager->Start(0));
+    EXPECT_EQ(again, first);
+    EXPECT_EQ(manager->GetPool().size(), 3u);
+    EXPECT_TRUE(again[0]->GetSystem().m_emitting);
+    ASSERT_TRUE(BurnOutAll());
+
+    // A burnt-out totem explosion is no totem destruction.
+    Emiter* explosion = manager->Start(5);
+    ASSERT_TRUE(BurnOutAll());
+    Emiter* destruction = manager->Start(6);
+    EXPECT_NE(destruction, explosion);
+    EXPECT_EQ(destruction->GetId(), 6);
+    EXPECT_TRUE(explosion->m_free);
+    EXPECT_EQ(manager->GetPool().size(), 5u);
+}
+
+TEST_F(PooledEffects, LoopingEffectNeverBurnsOut)
+{
+    Emiter* effect = ParticleManager::Instance()->Start(1);
+    ASSERT_NE(effect, nullptr);
+    effect->GetSystem().m_loop = true;
+    for (int frame = 0; frame < 100; ++frame)
+        Step(100);
+    EXPECT_FALSE(effect->m_free);
+    EXPECT_TRUE(effect->GetSystem().m_emitting);
+}
+
+TEST_F(PooledEffects, EveryEffectHasItsParticleSystem)
+{
+    for (int id = 0; id < ParticleManager::kEffectCount; ++id) {
+        const cResourcePtr<cParticlesResource>& resource = ParticleManager::Instance()->GetResource(id);
+        ASSERT_TRUE(resource) << ParticleEffectName(id);
+        EXPECT_NE(resource->GetPayloadObject(), nullptr) << ParticleEffectName(id);
+    }
+    EXPECT_FALSE(ParticleManager::Instance()->GetResource(ParticleManager::kEffectCount));
+}
+
+// There is no template to copy for an effect whose resource is missing: nothing may start.
+TEST(ParticleManagerWithoutData, MissingEffectStartsNothing)
+{
+    cResourceManager::Instance();
+    auto* manager = ParticleManager::CreateInstance();
+    const std::string log = CaptureLog([&] {
+        EXPECT_EQ(manager->Start(0), nullptr);
+        EXPECT_EQ(manager->StartAt(2, Vector2 { 10.0f, 10.0f }), nullptr);
+        EXPECT_EQ(manager->Start(-1), nullptr);
+        EXPECT_EQ(manager->Start(ParticleManager::kEffectCount), nullptr);
+        manager->Update(0.1f);
+        manager->Render();
+    });
+    EXPECT_TRUE(manager->GetPool().empty());
+    EXPECT_EQ(log, "");
+    delete manager;
+    delete cResourceManager::Instance();
+}
+
+} // namespace
