@@ -5,11 +5,6 @@
 
 #include <cassert>
 
-Chip::Chip(bool ghost)
-    : m_ghost(ghost)
-{
-}
-
 Chip::~Chip()
 {
     if (m_cell != nullptr && m_cell->GetChip() == this)

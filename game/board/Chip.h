@@ -31,7 +31,7 @@ inline int TextureFrameOfColour(int colour)
 class Chip
 {
 public:
-    explicit Chip(bool ghost = false);
+    Chip() = default;
     // Leaves its cell empty.
     virtual ~Chip();
     Chip(const Chip&) = delete;
@@ -55,10 +55,8 @@ public:
     Cell* GetCell() const { return m_cell; }
     // Only the cell calls this, as it takes or drops the chip.
     void SetCell(Cell* cell) { m_cell = cell; }
-    bool IsGhost() const { return m_ghost; }
 
 private:
     Cell* m_cell { nullptr };
-    bool m_ghost { false };
     int m_attributes[kChipAttributeCount] {};
 };

@@ -12,10 +12,14 @@
 #include "tests/support/BoardFixture.h"
 #include "engine/gui/GUIWindow.h"
 #include "engine/gui/GUIWindowManager.h"
+#include "tests/support/ResourceTestTypes.h"
 #include "tests/support/TestEnvironment.h"
+#include "tools/LevelDescription.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
 #include <vector>
 
 namespace {
@@ -100,6 +104,31 @@ TEST_F(ConnectionManagerTest, ShaderWithoutAGridSpansTheStripOnce)
     for (const Vertex& vertex : VerticesOf(connection)) {
         EXPECT_TRUE(vertex.u == 1.0f || vertex.u == 0.0f) << vertex.u;
     }
+}
+
+// Without a "lightning_height" the strip has no width; its texture must not run off to infinity.
+TEST_F(ConnectionManagerTest, LightningWithoutAHeightStaysFinite)
+{
+    GameLogicConfig::Instance()->m_lightningHeight = 0.0f;
+    BuildLevel("board grid 3 1\nat 0 0 k\n");
+    for (const Vertex& vertex : VerticesOf(*ConnectionManager::Instance()->GetConnections().at(0))) {
+        EXPECT_EQ(vertex.v, 0.0f);
+        EXPECT_TRUE(std::isfinite(vertex.x) && std::isfinite(vertex.y));
+    }
+}
+
+// A record naming a cell that does not exist gives no connection; the others stand.
+TEST_F(ConnectionManagerTest, ConnectionToAMissingCellIsLoggedAndSkipped)
+{
+    LevelData data;
+    std::string error;
+    ASSERT_TRUE(BuildLevelFromDescription("board grid 3 1\nat 0 0 k\n", data, error));
+    ConnectionRecord stray = data.connections.front();
+    stray.cellB = static_cast<std::int32_t>(data.cells.size());
+    data.connections.push_back(stray);
+    const std::string log = CaptureLog([&] { BuildLevel(data); });
+    EXPECT_EQ(CountOf(log, "ConnectionManager: connection"), 1u) << log;
+    EXPECT_EQ(ConnectionManager::Instance()->GetConnections().size(), data.connections.size() - 1);
 }
 
 TEST_F(ConnectionManagerTest, ConnectionLitTwiceInAFramePlaysOnceAndFlashesOnce)
