@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -103,6 +104,43 @@ TEST(ParticleManagerWithoutData, MissingEffectStartsNothing)
     EXPECT_EQ(log, "");
     delete manager;
     delete cResourceManager::Instance();
+}
+
+} // namespace
+
+namespace {
+
+class DrawnEffects : public BoardFixture
+{
+protected:
+    // Lit pixels within 48 units of the point.
+    int LitAround(float x, float y) const
+    {
+        int lit = 0;
+        for (float dx = -48.0f; dx <= 48.0f; dx += 8.0f) {
+            for (float dy = -48.0f; dy <= 48.0f; dy += 8.0f) {
+                const Rgb c = Unpack(PixelAt(x + dx, y + dy));
+                lit += std::max({ c.r, c.g, c.b }) >= 48 ? 1 : 0;
+            }
+        }
+        return lit;
+    }
+};
+
+TEST_F(DrawnEffects, OnlyRunningEffectsAreDrawn)
+{
+    ParticleManager* manager = ParticleManager::Instance();
+    manager->StartAt(0, Vector2 { 300.0f, 400.0f });
+    // A system builds its sprites at the start of its step, from the particles of the last one.
+    Step(20);
+    Step(20);
+    RenderBoard();
+    EXPECT_GT(LitAround(300.0f, 400.0f), 0);
+    for (int frame = 0; frame < 40; ++frame)
+        Step(50);
+    ASSERT_TRUE(manager->GetPool().front()->m_free);
+    RenderBoard();
+    EXPECT_EQ(LitAround(300.0f, 400.0f), 0);
 }
 
 } // namespace
