@@ -11,27 +11,21 @@
 
 namespace {
 
-using ParticleManagerTest = BoardFixture;
-
-// Steps until every effect of the pool has burnt out; false when that takes more than ten
-// seconds.
-bool BurnOut(BoardFixture& fixture, void (BoardFixture::*step)(std::uint32_t))
-{
-    for (int frame = 0; frame < 200; ++frame) {
-        (fixture.*step)(50);
-        bool running = false;
-        for (const auto& effect : ParticleManager::Instance()->GetPool())
-            running = running || !effect->m_free;
-        if (!running)
-            return true;
-    }
-    return false;
-}
-
-class PooledEffects : public ParticleManagerTest
+class PooledEffects : public BoardFixture
 {
 protected:
-    bool BurnOutAll() { return BurnOut(*this, &PooledEffects::Step); }
+    // Steps until every effect of the pool has burnt out; false when that takes more than ten
+    // seconds.
+    bool BurnOutAll()
+    {
+        for (int frame = 0; frame < 200; ++frame) {
+            Step(50);
+            const auto& pool = ParticleManager::Instance()->GetPool();
+            if (std::all_of(pool.begin(), pool.end(), [](const auto& effect) { return effect->m_free; }))
+                return true;
+        }
+        return false;
+    }
 };
 
 TEST_F(PooledEffects, BurntOutEffectsAreReusedByTheirOwnIdOnly)
