@@ -13,6 +13,7 @@
 #include <iterator>
 #include <set>
 #include <string>
+#include <utility>
 
 namespace guigen {
 
@@ -21,7 +22,12 @@ namespace {
 const char* const kTool = "make_models";
 
 // What a description's model element says of its mesh; the list keeps the rest.
-const std::set<std::string> kShapeAttributes = { "shape", "centre", "size", "frames", "from", "to" };
+const std::set<std::string> kShapeAttributes = { "shape", "centre", "size", "frames", "from", "to", "plane", "cell" };
+
+void SwapYAndZ(Vector3& v)
+{
+    std::swap(v.y, v.z);
+}
 
 struct Output {
     std::filesystem::path data;
@@ -129,8 +135,28 @@ XmlNode* WriteModel(Output& out, const XmlNode& model)
             return nullptr;
         }
     }
-    const modelgen::ModelDescription mesh = modelgen::ShapeModel(shape, Vector3(centre.x, centre.y, 0.0f), size.x, size.y,
+    modelgen::ModelDescription mesh = modelgen::ShapeModel(shape, Vector3(centre.x, centre.y, 0.0f), size.x, size.y,
         static_cast<std::uint32_t>(frames), XmlGetFloat(&model, "from", 1.0f), XmlGetFloat(&model, "to", 1.0f));
+    // A model over a grid shader shows one cell of the picture at a time.
+    const Vector2 cell = XmlGetVec2(&model, "cell", Vector2(1.0f, 1.0f));
+    for (modelgen::FileVertex& vertex : mesh.vertices) {
+        vertex.u *= cell.x;
+        vertex.v *= cell.y;
+    }
+    const std::string plane = XmlGetString(&model, "plane", "xy");
+    if (plane == "xz") {
+        for (modelgen::FileVertex& vertex : mesh.vertices) {
+            SwapYAndZ(vertex.position);
+            SwapYAndZ(vertex.normal);
+        }
+        for (modelgen::FileBox& box : mesh.boxes) {
+            SwapYAndZ(box.min);
+            SwapYAndZ(box.max);
+        }
+    } else if (plane != "xy") {
+        out.Fail("model " + name + " in unknown plane " + plane);
+        return nullptr;
+    }
     out.Save(out.PathOf(name, ".mlf"), modelgen::WriteModel(mesh));
     return Copy(model, kShapeAttributes);
 }

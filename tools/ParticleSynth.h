@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace modelgen {
 
@@ -28,5 +29,16 @@ std::string WriteParticleFile(const ParticleFile& file);
 ParticleFile SparksParticles();
 // A puff: one burst of slow, turning, growing grey sprites.
 ParticleFile PuffParticles();
+
+struct NamedParticles {
+    std::string name;
+    ParticleFile file;
+};
+
+// The board's nineteen effects in effect-id order, in board units (a chip is 38 wide). The
+// ones the board starts and forgets (chip_collect, powerup_explosion, powerup_cross,
+// totem_explosion, totem_destroy) are single bursts; the others emit steadily for their cycle,
+// which their owners may loop.
+std::vector<NamedParticles> BoardEffectParticles();
 
 } // namespace modelgen

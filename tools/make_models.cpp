@@ -6,6 +6,9 @@
 //   particles/sparks.psf, puff.psf                      two particle systems
 //   particles/spark.tga, spark_alpha.tga                their colour and opacity pictures
 //   particles/particles.resource                        a shader and a "particles" binding each
+//   particle systems/*.psf, particle systems.resource   the board's nineteen effects, drawn with
+//                                                       the spark pictures
+//   connections/lightning.tga, connections.resource     the grid shader of a connection's bolt
 // and, for each GUI description given after the folder (content/gui), the models, pictures and
 // resource list of its scene or form (see tools/GuiDataSynth.h).
 // Everything is made here; each file is written to a temporary name and renamed into place.
@@ -41,6 +44,51 @@ const char* const kParticleList = R"(<?xml version="1.0" encoding="utf-8"?>
 </resources>
 )";
 
+// Four frames of a bolt, one per column: a bright jagged core in a pale blue glow, across the
+// whole width of the strip it is drawn on.
+Image LightningPicture()
+{
+    constexpr std::uint32_t kCell = 16;
+    constexpr std::uint32_t kFrames = 4;
+    Image image;
+    image.Create(kCell * kFrames, kCell, 24);
+    for (std::uint32_t y = 0; y < kCell; ++y) {
+        std::uint8_t* row = image.GetRow(y);
+        for (std::uint32_t frame = 0; frame < kFrames; ++frame) {
+            const std::uint32_t core = 4 + (y * (frame + 1) + frame * 5) % 8;
+            for (std::uint32_t x = 0; x < kCell; ++x) {
+                const std::uint32_t distance = x > core ? x - core : core - x;
+                const std::uint8_t glow = static_cast<std::uint8_t>(distance <= 1 ? 255 : 255 - 12 * distance);
+                std::uint8_t* pixel = row + 3 * (frame * kCell + x);
+                pixel[0] = static_cast<std::uint8_t>(glow * 3 / 4);
+                pixel[1] = static_cast<std::uint8_t>(glow * 7 / 8);
+                pixel[2] = glow;
+            }
+        }
+    }
+    return image;
+}
+
+const char* const kConnectionList = R"(<?xml version="1.0" encoding="utf-8"?>
+<resources>
+  <resource name="connections\lightning" type="shader" diffuse="connections\lightning"
+            animation="SSAT_NET" net_width="4" net_height="1" fcount="4" speed="12"/>
+</resources>
+)";
+
+// A shader and a "particles" binding per effect, all over the spark pictures.
+std::string EffectList(const std::vector<modelgen::NamedParticles>& effects)
+{
+    std::string list = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<resources>\n";
+    for (const modelgen::NamedParticles& effect : effects) {
+        const std::string name = "particle systems\\" + effect.name;
+        list += "  <resource name=\"" + name
+            + "\" type=\"shader\" diffuse=\"particles\\spark\" opacity=\"particles\\spark_alpha\" clamp=\"1\"/>\n";
+        list += "  <resource name=\"" + name + "\" type=\"particles\"/>\n";
+    }
+    return list + "</resources>\n";
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -64,6 +112,13 @@ int main(int argc, char** argv)
     ok &= Save(particles / "spark.tga", imagegen::EncodeTga(imagegen::SolidPicture(16, 16, 24, Color { 1.0f, 1.0f, 1.0f, 1.0f })));
     ok &= Save(particles / "spark_alpha.tga", imagegen::EncodeTga(imagegen::SpotPicture(32)));
     ok &= Save(particles / "particles.resource", kParticleList);
+    const std::filesystem::path effects = data / "particle systems";
+    const std::vector<modelgen::NamedParticles> board = modelgen::BoardEffectParticles();
+    for (const modelgen::NamedParticles& effect : board)
+        ok &= Save(effects / (effect.name + ".psf"), modelgen::WriteParticleFile(effect.file));
+    ok &= Save(effects / "particle systems.resource", EffectList(board));
+    ok &= Save(data / "connections" / "lightning.tga", imagegen::EncodeTga(LightningPicture()));
+    ok &= Save(data / "connections" / "connections.resource", kConnectionList);
     for (int i = 2; i < argc; ++i) {
         ok &= guigen::WriteGuiData(data, argv[i]);
     }

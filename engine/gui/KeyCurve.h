@@ -22,6 +22,12 @@ public:
     // Keys of equal time stay in the order they were added, so the first one added is the
     // one a time equal to it reaches.
     void AddKey(float time, float value);
+    // Points a copied curve at another model.
+    void SetTarget(RenderObject* model)
+    {
+        m_window = nullptr;
+        m_model = model;
+    }
     // A model curve reads the model's own absolute frame instead of `time`. Needs a key.
     void Apply(float time);
     const Color& GetColor() const { return m_color; }
