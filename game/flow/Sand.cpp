@@ -1,0 +1,5 @@
+#include "game/flow/Sand.h"
+
+void Sand::DropSand(float, float, float)
+{
+}
