@@ -26,7 +26,7 @@ public:
     void SetColour(const float rgba[4]) override;
     ChipItem* Clone(const int* attributes) override;
 
-    const RenderObject* GetCurrentModel() const { return m_current_model; }
+    RenderObject* GetCurrentModel() const { return m_current_model; }
     const RenderObject* GetHighlightModel() const { return m_highlight_model.get(); }
 
 private:
