@@ -224,4 +224,61 @@ TEST_F(ChipBoardTest, ASampleLevelFillsSwapsScoresAndDraws)
     ExpectRgb(PixelAt(key.x + 15.0f, key.y), Rgb { 255, 255, 0 }, "beside the crystal", 24);
 }
 
+// Without the chip forms the registry has no chip models: the layers hold empty models, draw
+// nothing, and the chips play on.
+TEST_F(ChipBoardTest, ChipsWithoutTheirModelsDrawNothingAndPlayOn)
+{
+    delete ChipManager::Instance();
+    m_forms.clear();
+    std::string log = CaptureLog([&] {
+        BuildLevel("board grid 6 3\nat 5 2 k\n");
+    });
+    EXPECT_NE(log.find("chips\\chips\\i_chip not registered"), std::string::npos) << log;
+    const std::vector<Cell*> cells = PlainCells();
+    std::vector<Chip*> chips;
+    for (std::size_t i = 0; i < 4; ++i)
+        chips.push_back(Spawn(cells[i], static_cast<int>(i)));
+    Give(chips[1], kChipKey, 2);
+    Give(chips[2], kChipIce, 1);
+    Give(chips[3], kChipTough, 1);
+    for (Chip* chip : chips) {
+        chip->SetMarked(true);
+        chip->StartScore();
+    }
+    for (int frame = 0; frame < 40; ++frame)
+        Step(20);
+    EXPECT_TRUE(chips[0]->IsFree());
+    EXPECT_EQ(chips[1]->GetAttribute(kChipKey), 1);
+    EXPECT_EQ(chips[2]->GetAttribute(kChipIce), 0);
+    EXPECT_EQ(chips[3]->GetAttribute(kChipTough), 0);
+    // Once the burst of the destroyed chip has faded.
+    for (int frame = 0; frame < 300; ++frame)
+        Step(20);
+    RenderBoard();
+    // The key's crystal comes from its scene, not the registry, and still shows.
+    for (std::size_t i = 2; i < chips.size(); ++i) {
+        const Vector3 at = chips[i]->GetPosition();
+        ExpectRgb(PixelAt(at.x, at.y), Rgb { 0, 0, 0 }, "a chip without models", 24);
+    }
+}
+
+// At exit the registry deletes the chip manager right before the cells, with chips on them.
+TEST_F(ChipBoardTest, ExitWithChipsOnTheBoardEndsCleanly)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const std::vector<Cell*> cells = PlainCells();
+            for (std::size_t i = 0; i < cells.size(); ++i)
+                Spawn(cells[i], static_cast<int>(i % 5));
+            Give(cells[0]->GetChip(), kChipKey, 1);
+            cells[1]->GetChip()->SetMarked(true);
+            cells[1]->GetChip()->StartScore();
+            Step(20);
+            RenderBoard();
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
 } // namespace
