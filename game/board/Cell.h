@@ -45,17 +45,11 @@ public:
     void AddNeighbour(Cell* cell) { m_neighbours.push_back(cell); }
 
     bool IsPlayable() const;
-    int GetKind() const { return m_kind; }
     Vector3 GetPosition() const { return { m_x, m_y, 0.0f }; }
     float GetX() const { return m_x; }
     float GetY() const { return m_y; }
     Chip* GetChip() const { return m_chip; }
-    const BoundingBox& GetBox() const { return m_box; }
     const std::vector<Cell*>& GetNeighbours() const { return m_neighbours; }
-    int GetInitialColour() const { return m_initial_colour; }
-    int GetInitialKey() const { return m_initial_key; }
-    int GetInitialBomb() const { return m_initial_bomb; }
-    bool AreAttributesPending() const { return m_attributes_pending; }
 
     bool m_swapped { false };
     bool m_counted { false };

@@ -40,7 +40,6 @@ public:
 
     RenderObject& GetLightning() { return *m_lightning; }
     const Matrix4& GetWorldMatrix() const { return m_world_matrix; }
-    const Vector3* GetControlPoints() const { return m_control_points; }
 
 private:
     void BuildLightning(const cResourceObjectPtr<Shader>& shader);

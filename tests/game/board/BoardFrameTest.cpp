@@ -82,8 +82,9 @@ TEST_F(BoardFrameTest, EverySampleLevelBuildsLightsAndFades)
             const auto playable = std::count_if(cells->GetCells().begin(), cells->GetCells().end(), [](const Cell* cell) { return cell->IsPlayable(); });
             EXPECT_GT(playable, 8);
             for (const Cell* cell : cells->GetCells()) {
-                if (cell->IsPlayable())
+                if (cell->IsPlayable()) {
                     EXPECT_FALSE(cell->GetNeighbours().empty());
+                }
             }
 
             ConnectionManager* connections = ConnectionManager::Instance();

@@ -42,6 +42,12 @@ protected:
         }
     }
 
+    void TearDown() override
+    {
+        m_scene.Reset();
+        BoardFixture::TearDown();
+    }
+
     cResourcePtr<SceneResource> m_scene;
 };
 
@@ -116,7 +122,7 @@ TEST_F(ChipModelGroupTest, AppearHandsOverToWorkingModelByModel)
     group.LoadBombModels(*m_scene);
     group.PlayAnimation("appear");
     EXPECT_TRUE(group.IsPlaying());
-    // Only chip_red has "appear"; it plays on, the others start "working" where they have it.
+    // Only chip_red has "appear", and it is still playing; the others have no "working" to start.
     EXPECT_TRUE(group.ContinueWith("working"));
     EXPECT_FALSE(group.HasFinished("appear", "working"));
     RenderObject* red = group.FindModel("gui\\samples\\models\\chip_red");

@@ -6,31 +6,26 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
 
-using ParticleManagerTest = BoardFixture;
-
-// Steps until every effect of the pool has burnt out; false when that takes more than ten
-// seconds.
-bool BurnOut(BoardFixture& fixture, void (BoardFixture::*step)(std::uint32_t))
-{
-    for (int frame = 0; frame < 200; ++frame) {
-        (fixture.*step)(50);
-        bool running = false;
-        for (const auto& effect : ParticleManager::Instance()->GetPool())
-            running = running || !effect->m_free;
-        if (!running)
-            return true;
-    }
-    return false;
-}
-
-class PooledEffects : public ParticleManagerTest
+class PooledEffects : public BoardFixture
 {
 protected:
-    bool BurnOutAll() { return BurnOut(*this, &PooledEffects::Step); }
+    // Steps until every effect of the pool has burnt out; false when that takes more than ten
+    // seconds.
+    bool BurnOutAll()
+    {
+        for (int frame = 0; frame < 200; ++frame) {
+            Step(50);
+            const auto& pool = ParticleManager::Instance()->GetPool();
+            if (std::all_of(pool.begin(), pool.end(), [](const auto& effect) { return effect->m_free; }))
+                return true;
+        }
+        return false;
+    }
 };
 
 TEST_F(PooledEffects, BurntOutEffectsAreReusedByTheirOwnIdOnly)
@@ -103,6 +98,43 @@ TEST(ParticleManagerWithoutData, MissingEffectStartsNothing)
     EXPECT_EQ(log, "");
     delete manager;
     delete cResourceManager::Instance();
+}
+
+} // namespace
+
+namespace {
+
+class DrawnEffects : public BoardFixture
+{
+protected:
+    // Lit pixels within 48 units of the point.
+    int LitAround(float x, float y) const
+    {
+        int lit = 0;
+        for (float dx = -48.0f; dx <= 48.0f; dx += 8.0f) {
+            for (float dy = -48.0f; dy <= 48.0f; dy += 8.0f) {
+                const Rgb c = Unpack(PixelAt(x + dx, y + dy));
+                lit += std::max({ c.r, c.g, c.b }) >= 48 ? 1 : 0;
+            }
+        }
+        return lit;
+    }
+};
+
+TEST_F(DrawnEffects, OnlyRunningEffectsAreDrawn)
+{
+    ParticleManager* manager = ParticleManager::Instance();
+    manager->StartAt(0, Vector2 { 300.0f, 400.0f });
+    // A system builds its sprites at the start of its step, from the particles of the last one.
+    Step(20);
+    Step(20);
+    RenderBoard();
+    EXPECT_GT(LitAround(300.0f, 400.0f), 0);
+    for (int frame = 0; frame < 40; ++frame)
+        Step(50);
+    ASSERT_TRUE(manager->GetPool().front()->m_free);
+    RenderBoard();
+    EXPECT_EQ(LitAround(300.0f, 400.0f), 0);
 }
 
 } // namespace
