@@ -14,10 +14,6 @@ public:
     // One frame; false once the explosion is over.
     virtual bool Update() = 0;
 
-    float GetReach() const { return m_reach; }
-    float GetProgress() const { return m_progress; }
-    const float* GetCentre() const { return m_centre; }
-
 protected:
     float m_reach { 0.0f };
     // How far the blast front has come.
