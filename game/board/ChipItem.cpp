@@ -1,5 +1,8 @@
 #include "game/board/ChipItem.h"
 
+#include "engine/core/cLog.h"
+#include "engine/gui/GUISystem.h"
+#include "engine/render/RenderObject.h"
 #include "game/board/Chip.h"
 
 namespace {
@@ -63,4 +66,30 @@ void ChipItem::StartGlint(float)
 
 void ChipItem::Reset()
 {
+}
+
+std::unique_ptr<RenderObject> ChipItem::CopyRegisteredModel(const std::string& name)
+{
+    const RenderObject* prototype = GUISystem::Instance()->FindModel(name);
+    if (prototype == nullptr) {
+        LOG_WARNING("Chip layers: model %s not registered; the layer draws nothing", name.c_str());
+        return std::make_unique<RenderObject>();
+    }
+    return std::make_unique<RenderObject>(*prototype);
+}
+
+void ChipItem::PlayModelAnimation(RenderObject& model, const std::string& name)
+{
+    AnimationController& animation = model.m_animation;
+    if (animation.m_ranges.count(name) == 0)
+        return;
+    if (animation.m_current_name != name)
+        animation.SetAnimation(name);
+    if (animation.m_playing == 0)
+        animation.Play();
+}
+
+void ChipItem::ShowColour(RenderObject& model, int colour)
+{
+    model.GetShaderInstance().SetPosition(0, static_cast<float>(TextureFrameOfColour(colour)));
 }

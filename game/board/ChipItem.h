@@ -1,8 +1,10 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 class Chip;
+class RenderObject;
 
 // One visual layer of a chip (its colour, key, ice, tough layer or bomb). Each kind is built
 // once as a prototype by the chip pool and cloned into every chip that needs it. A layer reads
@@ -39,6 +41,15 @@ public:
     const int* GetAttributes() const { return m_attributes; }
 
 protected:
+    // A copy of the registry's model of that name; when the registry has none, logged, an
+    // empty object that draws nothing.
+    static std::unique_ptr<RenderObject> CopyRegisteredModel(const std::string& name);
+    // Makes the named animation current unless it is, and plays it unless it plays; nothing
+    // when the model has no such animation.
+    static void PlayModelAnimation(RenderObject& model, const std::string& name);
+    // The cell of the chip-coloured texture the model shows: the colour's, 7 for a stone.
+    static void ShowColour(RenderObject& model, int colour);
+
     bool m_enabled { false };
     const int* m_attributes { nullptr };
 };

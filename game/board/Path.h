@@ -60,6 +60,9 @@ public:
     // The path must not be empty. A marker off the path counts as passed at once.
     void AddMarker(const Vector3& p);
 
+    // From the next Advance on.
+    void SetTrail(PathTrail trail) { m_recordTrail = trail == PathTrail::Record; }
+
     // Moves the walker forward along the path; 0 refreshes the heading.
     void Advance(const float& distance);
 

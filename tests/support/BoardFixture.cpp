@@ -13,11 +13,15 @@
 #include "engine/sound/cSoundManager.h"
 #include "engine/sound/cSoundResource.h"
 #include "game/board/CellManager.h"
+#include "game/board/ChipManager.h"
 #include "game/board/ConnectionManager.h"
 #include "game/board/ExplosionManager.h"
 #include "game/board/LevelResource.h"
 #include "game/board/ParticleManager.h"
+#include "game/board/Selector.h"
 #include "game/flow/GameLayers.h"
+#include "game/flow/GamePanel.h"
+#include "game/flow/Sand.h"
 #include "tools/LevelDescription.h"
 
 namespace {
@@ -54,11 +58,17 @@ void BoardFixture::SetUp()
     CreateLayerWindows();
     m_forms = PreloadChipForms();
     ParticleManager::Instance();
+    // As the stage flow does: chips leave their cells before the cells go.
+    SingletoneBase::MoveBefore(CellManager::Instance(), ChipManager::Instance());
 }
 
 void BoardFixture::TearDown()
 {
     // The board lets go of its windows and models while the GUI still stands.
+    DeleteIfExists<ChipManager>();
+    DeleteIfExists<Selector>();
+    DeleteIfExists<Sand>();
+    DeleteIfExists<GamePanel>();
     DeleteIfExists<ExplosionManager>();
     DeleteIfExists<ParticleManager>();
     DeleteIfExists<ConnectionManager>();
@@ -81,6 +91,8 @@ void BoardFixture::BuildLevel(const std::string& description, const LevelRecord&
 void BoardFixture::BuildLevel(const LevelData& data, const LevelRecord& level)
 {
     m_level = data;
+    ChipManager::Instance()->StartLevel(level, static_cast<unsigned>(m_level.cells.size()));
+    ChipManager::Instance()->m_spawning_enabled = true;
     CellManager::Instance()->BuildCells(m_level.cells, level);
     ConnectionManager::Instance()->Load(m_level.connections, m_level.pathFormName.empty());
     CellManager::Instance()->BuildNeighbours();
@@ -93,7 +105,9 @@ void BoardFixture::Step(std::uint32_t ms)
     cTimerManager* clock = cTimerManager::Instance();
     clock->Tick();
     ParticleManager::Instance()->Update(clock->dt);
+    GamePanel::Instance()->Update(clock->dt);
     CellManager::Instance()->UpdateBoardFlags();
+    ChipManager::Instance()->Update();
     ExplosionManager::Instance()->Update();
     ConnectionManager::Instance()->Update();
 }
@@ -103,5 +117,6 @@ void BoardFixture::RenderBoard()
     Render();
     ConnectionManager::Instance()->Render();
     ParticleManager::Instance()->Render();
+    ChipManager::Instance()->RenderChips();
     ExplosionManager::Instance()->Render();
 }

@@ -1,0 +1,4 @@
+#include "game/flow/Sand.h"
+
+void Sand::DropSand(float, float, float)
+{}
