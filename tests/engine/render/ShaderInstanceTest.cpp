@@ -1,6 +1,7 @@
 #include "engine/render/ShaderInstance.h"
 
 #include "engine/core/Random.h"
+#include "engine/render/Image.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Texture2D_D3D7.h"
 #include "engine/render/TextureCache.h"
@@ -11,6 +12,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -197,6 +199,60 @@ TEST_F(ShaderInstanceTest, GridShaderShowsTheCellOfItsTimeOnScreen)
         const Color c = imagegen::GridCellColor(cell[k]);
         ExpectRgb(rendertest::ReadPixel(32, 32), { imagegen::ColorByte(c.r), imagegen::ColorByte(c.g), imagegen::ColorByte(c.b) },
             "cell " + std::to_string(cell[k]));
+    }
+}
+
+// A 4 x 3 grid of distinct cells, numbered row by row from the top-left as a player sees the
+// picture. Each frame's offset walks one cell right, then one row down the picture, from the
+// cell the quad itself covers: a quad over the top-left cell shows cell n at frame n, while
+// the GUI window quad, whose v starts at the picture's bottom, shows the bottom row first
+// and then wraps to the top row and on downwards.
+TEST_F(ShaderInstanceTest, GridFramesWalkTheCellsRowByRowDownThePicture)
+{
+    constexpr std::uint32_t kColumns = 4;
+    constexpr std::uint32_t kRows = 3;
+    constexpr std::uint32_t kCell = 16;
+    auto cellColor = [](std::uint32_t cell) {
+        return Rgb { static_cast<int>(60 + 60 * (cell % kColumns)), static_cast<int>(60 + 80 * (cell / kColumns)),
+            static_cast<int>(cell % 2 == 0 ? 40 : 200) };
+    };
+    Image picture;
+    picture.Create(kColumns * kCell, kRows * kCell, 24);
+    for (std::uint32_t y = 0; y < picture.GetHeight(); ++y) {
+        const std::uint32_t fromTop = (picture.GetHeight() - 1 - y) / kCell;
+        std::uint8_t* pixel = picture.GetRow(y);
+        for (std::uint32_t x = 0; x < picture.GetWidth(); ++x, pixel += 3) {
+            const Rgb c = cellColor(fromTop * kColumns + x / kCell);
+            pixel[0] = static_cast<std::uint8_t>(c.r);
+            pixel[1] = static_cast<std::uint8_t>(c.g);
+            pixel[2] = static_cast<std::uint8_t>(c.b);
+        }
+    }
+    AddPicture("cells.tga", imagegen::EncodeTga(picture));
+    OpenPictures();
+    instance->SetShader(cResourceObjectPtr<Shader>(new Shader(
+        std::make_unique<ShaderDescriptor>(false, SSAT_NET, kColumns, kRows, kColumns * kRows, 0.0f, "\\cells", "", false))));
+
+    const struct {
+        const char* quad;
+        float v0;
+        std::uint32_t firstRowFromTop; // the picture row frames 0 to 3 show
+    } quads[] = {
+        { "top-left cell", 2.0f / 3.0f, 0 },
+        { "window quad", 0.0f, kRows - 1 },
+    };
+    for (const auto& quad : quads) {
+        for (std::uint32_t frame = 0; frame < kColumns * kRows; ++frame) {
+            instance->SetPosition(0, static_cast<float>(frame));
+            instance->Advance(0.0f);
+            NewFrame();
+            instance->Apply();
+            DrawQuad(0.0f, quad.v0, 0.25f, quad.v0 + 1.0f / 3.0f);
+            const std::uint32_t row = (quad.firstRowFromTop + frame / kColumns) % kRows;
+            const std::uint32_t cell = row * kColumns + frame % kColumns;
+            ExpectRgb(rendertest::ReadPixel(32, 32), cellColor(cell),
+                std::string(quad.quad) + ", frame " + std::to_string(frame) + " (cell " + std::to_string(cell) + ")");
+        }
     }
 }
 
