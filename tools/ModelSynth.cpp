@@ -3,6 +3,7 @@
 #include "engine/core/cMemoryStream.h"
 #include "engine/render/MeshFlags.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -144,6 +145,40 @@ ModelDescription MorphModel(std::uint32_t frames)
             model.vertices.push_back(v);
         }
         model.boxes.push_back({ { -0.5f * scale, -0.5f * scale, 0 }, { 0.5f * scale, 0.5f * scale, 0 } });
+    }
+    return model;
+}
+
+ModelDescription ShapeModel(Shape shape, const Vector3& centre, float width, float height, std::uint32_t frames,
+    float from, float to)
+{
+    // Unit corners in the order of the list pattern 0 1 2, 2 1 3.
+    std::vector<FileVertex> unit = QuadModel().vertices;
+    if (shape == Shape::Diamond) {
+        unit[0].position = { 0.0f, 0.5f, 0 };
+        unit[1].position = { 0.5f, 0.0f, 0 };
+        unit[2].position = { -0.5f, 0.0f, 0 };
+        unit[3].position = { 0.0f, -0.5f, 0 };
+        for (FileVertex& v : unit) {
+            v.u = v.position.x + 0.5f;
+            v.v = 0.5f - v.position.y;
+        }
+    }
+    frames = std::max(frames, 1u);
+    ModelDescription model;
+    model.flags = (frames > 1 ? MESH_MORPH : MESH_PLAIN) | MESH_LIST;
+    model.frame_count = frames;
+    model.vertex_count = 4;
+    model.indices = { 0, 1, 2, 2, 1, 3 };
+    for (std::uint32_t f = 0; f < frames; ++f) {
+        const float t = frames > 1 ? static_cast<float>(f) / static_cast<float>(frames - 1) : 0.0f;
+        const float scale = frames > 1 ? from + (to - from) * t : 1.0f;
+        const Vector3 half(0.5f * width * scale, 0.5f * height * scale, 0.0f);
+        for (FileVertex v : unit) {
+            v.position = Vector3(centre.x + 2.0f * v.position.x * half.x, centre.y + 2.0f * v.position.y * half.y, 0.0f);
+            model.vertices.push_back(v);
+        }
+        model.boxes.push_back({ Vector3(centre.x - half.x, centre.y - half.y, 0.0f), Vector3(centre.x + half.x, centre.y + half.y, 0.0f) });
     }
     return model;
 }

@@ -82,4 +82,16 @@ ModelDescription SkinnedModel(std::uint32_t frames = 5);
 // Transform keys only: a slide along x.
 ModelDescription TransformKeyModel(std::uint32_t frames = 3);
 
+// The flat shapes GUI data is drawn with, in the xy plane at z = 0.
+enum class Shape {
+    Quad,
+    Diamond,
+};
+
+// A shape of `width` x `height` centred on `centre`; with several frames a morph model that
+// scales it from `from` to `to` times that size, linearly over the frames. Texture coordinates
+// span the shape's box from 0 to 1.
+ModelDescription ShapeModel(Shape shape, const Vector3& centre, float width, float height, std::uint32_t frames = 1,
+    float from = 1.0f, float to = 1.0f);
+
 } // namespace modelgen

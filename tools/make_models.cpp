@@ -6,7 +6,10 @@
 //   particles/sparks.psf, puff.psf                      two particle systems
 //   particles/spark.tga, spark_alpha.tga                their colour and opacity pictures
 //   particles/particles.resource                        a shader and a "particles" binding each
+// and, for each GUI description given after the folder (content/gui), the models, pictures and
+// resource list of its scene or form (see tools/GuiDataSynth.h).
 // Everything is made here; each file is written to a temporary name and renamed into place.
+#include "tools/GuiDataSynth.h"
 #include "tools/ImageSynth.h"
 #include "tools/ModelSynth.h"
 #include "tools/ParticleSynth.h"
@@ -42,8 +45,8 @@ const char* const kParticleList = R"(<?xml version="1.0" encoding="utf-8"?>
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: make_models <data folder>\n");
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: make_models <data folder> [GUI descriptions...]\n");
         return 2;
     }
     const std::filesystem::path data = argv[1];
@@ -61,5 +64,8 @@ int main(int argc, char** argv)
     ok &= Save(particles / "spark.tga", imagegen::EncodeTga(imagegen::SolidPicture(16, 16, 24, Color { 1.0f, 1.0f, 1.0f, 1.0f })));
     ok &= Save(particles / "spark_alpha.tga", imagegen::EncodeTga(imagegen::SpotPicture(32)));
     ok &= Save(particles / "particles.resource", kParticleList);
+    for (int i = 2; i < argc; ++i) {
+        ok &= guigen::WriteGuiData(data, argv[i]);
+    }
     return ok ? 0 : 1;
 }

@@ -2,6 +2,7 @@
 
 #include "engine/core/cLog.h"
 #include "engine/gui/GUIFont.h"
+#include "engine/gui/GUISystem.h"
 
 FontTable::FontTable() = default;
 FontTable::~FontTable() = default;
@@ -21,4 +22,14 @@ void FontTable::SetFont(unsigned id, const cSharedPtr<GUIFont>& font)
 GUIFont* FontTable::GetFont(unsigned id) const
 {
     return id < m_fonts.size() ? m_fonts[id].Get() : nullptr;
+}
+
+GUIFont* FindFont(std::int32_t id)
+{
+    // Exists() first: asking for the instance would make a GUI system.
+    if (id < 0 || !GUISystem::Exists()) {
+        return nullptr;
+    }
+    const FontTable* fonts = GUISystem::Instance()->GetFontTable();
+    return fonts != nullptr ? fonts->GetFont(static_cast<unsigned>(id)) : nullptr;
 }

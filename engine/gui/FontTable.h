@@ -3,6 +3,7 @@
 #include "engine/core/NoCopy.h"
 #include "engine/core/cSharedPtr.h"
 
+#include <cstdint>
 #include <vector>
 
 class GUIFont;
@@ -28,3 +29,7 @@ public:
 private:
     std::vector<cSharedPtr<GUIFont>> m_fonts;
 };
+
+// The font of that id in the GUI system's table; null without a GUI system, for a negative id
+// or for an id without a font.
+GUIFont* FindFont(std::int32_t id);

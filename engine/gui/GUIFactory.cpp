@@ -1,6 +1,7 @@
 #include "engine/gui/GUIFactory.h"
 
 #include "engine/gui/GUIStatic.h"
+#include "engine/gui/GUIText.h"
 #include "engine/gui/GUIWindow.h"
 
 namespace {
@@ -15,12 +16,18 @@ GUIWindow* CreateStatic(const std::string& name, GUIWindow* parent)
     return new GUIStatic(name, parent);
 }
 
+GUIWindow* CreateText(const std::string& name, GUIWindow* parent)
+{
+    return new GUIText(name, parent);
+}
+
 } // namespace
 
 GUIFactory::GUIFactory()
 {
     RegisterType("window", &CreatePlainWindow);
     RegisterType("static", &CreateStatic);
+    RegisterType("text", &CreateText);
 }
 
 void GUIFactory::RegisterType(const std::string& type, Creator creator)

@@ -16,15 +16,6 @@ namespace {
 using NoTextGetter = cSharedPtr<cDelegate<std::string&>>;
 using NoBoolGetter = cSharedPtr<cDelegate<bool&>>;
 
-GUIFont* FindFont(std::int32_t id)
-{
-    if (id < 0 || !GUISystem::Exists()) {
-        return nullptr;
-    }
-    const FontTable* fonts = GUISystem::Instance()->GetFontTable();
-    return fonts != nullptr ? fonts->GetFont(static_cast<unsigned>(id)) : nullptr;
-}
-
 Vector3 Max(const Vector3& a, const Vector3& b)
 {
     return Vector3(std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z));

@@ -3,9 +3,11 @@
 #include "engine/gui/FontTable.h"
 #include "engine/gui/GUICursor.h"
 #include "engine/gui/GUIFontResource.h"
+#include "engine/gui/GUIFormResource.h"
 #include "engine/gui/GUITextResource.h"
 #include "engine/gui/GUIWindow.h"
 #include "engine/gui/GUIWindowManager.h"
+#include "engine/gui/SceneResource.h"
 #include "engine/gui/TextTable.h"
 #include "engine/render/CameraHandle.h"
 #include "engine/render/CameraManager.h"
@@ -16,7 +18,9 @@ GUISystem::GUISystem()
 {
     cResourceManager* resources = cResourceManager::Instance();
     RegisterFontResourceTypes(resources);
+    RegisterFormResourceType(resources);
     RegisterTextResourceType(resources);
+    RegisterSceneResourceType(resources);
 }
 
 GUISystem::~GUISystem()

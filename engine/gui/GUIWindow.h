@@ -130,6 +130,8 @@ protected:
     // The offset that aligns an extent of `size` within GetReferenceSize(); controls whose
     // extent is not their size recompute it with their own.
     void UpdateAlignment(const Vector3& size);
+    // The flags alone, for controls that read the letters their own way.
+    void SetAlignmentFlags(std::uint32_t flags) { m_alignment_flags = flags; }
     KeyCurve* FindFadeCurve() { return m_fade_curve.get(); }
 
     // Controls create their events here, with an empty handler, in their constructors.

@@ -19,13 +19,17 @@ bool LevelResource::Load()
     if (!m_source.Load(bytes)) {
         return false;
     }
-    // FIXME: look the path form up by m_data.pathFormName once the GUI's form resource type
-    // exists; until then only the name is kept.
-    return m_data.Read(bytes, GetNameString());
+    if (!m_data.Read(bytes, GetNameString())) {
+        return false;
+    }
+    // An empty name gives no form, silently; an unknown one is logged by the lookup.
+    m_path_form.Load(m_data.pathFormName);
+    return true;
 }
 
 bool LevelResource::Unload()
 {
     m_data.Clear();
+    m_path_form.Reset();
     return true;
 }

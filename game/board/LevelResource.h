@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/gui/GUIFormResource.h"
+#include "engine/resources/cResourcePtr.h"
 #include "engine/resources/cTypedResource.h"
 #include "game/board/LevelData.h"
 
@@ -22,7 +24,10 @@ public:
     const char* GetTypeName() const override { return "blf"; }
 
     const LevelData& GetData() const { return m_data; }
+    // The form the level's paths are drawn with; empty without one.
+    const cResourcePtr<GUIFormResource>& GetPathForm() const { return m_path_form; }
 
 private:
     LevelData m_data;
+    cResourcePtr<GUIFormResource> m_path_form;
 };

@@ -5,19 +5,23 @@
 #include "engine/core/cMemoryStream.h"
 #include "engine/gui/FontTable.h"
 #include "engine/gui/GUIFontResource.h"
+#include "engine/gui/GUIFormResource.h"
 #include "engine/gui/GUISystem.h"
 #include "engine/gui/GUITextResource.h"
+#include "engine/gui/SceneResource.h"
 #include "engine/render/CameraHandle.h"
 #include "engine/render/CameraManager.h"
 #include "engine/render/RenderObject.h"
 #include "engine/render/RenderSystem_D3D7.h"
 #include "engine/render/TextureCache.h"
 #include "engine/render/cShaderResource.h"
+#include "engine/render/cModelResource.h"
 #include "engine/render/cTextureResource.h"
 #include "engine/resources/cResourceManager.h"
 #include "tests/engine/gui/GuiTestSupport.h"
 #include "tests/support/StreamBytes.h"
 #include "tests/support/TestEnvironment.h"
+#include "tools/FontSynth.h"
 
 #include <algorithm>
 
@@ -45,11 +49,28 @@ void FontFixture::SetUp()
     (*m_camera)->m_height = static_cast<float>(kHeight);
     static int s_folders = 0;
     m_folder = testsupport::MakeTempDir("fonts" + std::to_string(++s_folders));
-    cResourceManager* resources = cResourceManager::CreateInstance();
+    RegisterTypes(cResourceManager::CreateInstance());
+}
+
+void FontFixture::RegisterTypes(cResourceManager* resources)
+{
     RegisterTextureResourceType(resources);
     RegisterShaderResourceType(resources);
     RegisterFontResourceTypes(resources);
     RegisterTextResourceType(resources);
+    RegisterModelResourceType(resources);
+    RegisterSceneResourceType(resources);
+    RegisterFormResourceType(resources);
+}
+
+std::string FontFixture::MonoFontFile()
+{
+    std::vector<fontgen::GlyphRecord> glyphs;
+    for (char16_t c = u'a'; c <= u'z'; ++c) {
+        glyphs.push_back({ c, 0.0f, 0.0f, 0.1f, 0.1f, 0.5f });
+    }
+    glyphs.push_back({ u' ', 0.0f, 0.0f, 0.1f, 0.1f, 0.5f });
+    return fontgen::EncodeFontFile(glyphs);
 }
 
 void FontFixture::TearDown()

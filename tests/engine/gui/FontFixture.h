@@ -2,7 +2,7 @@
 
 // A 1024 x 768 windowed display with the render manager, a camera set up as the GUI's
 // (orthographic over 1024 x 768, y up), and the resource types fonts need, with the build's
-// data folder and a folder of the test's own open. InitGui sets the GUI up as the game's
+// data folder and a folder of the test's own open; models, scenes and forms are known types. InitGui sets the GUI up as the game's
 // initialisation does: the GUI system over 1024 x 768 with the fonts in its font table.
 // Pixels read back are compared with the atlas the glyphs come from.
 
@@ -22,6 +22,7 @@
 
 class CameraHandle;
 class RenderObject;
+class cResourceManager;
 
 class FontFixture : public testing::Test
 {
@@ -35,6 +36,12 @@ protected:
 
     void SetUp() override;
     void TearDown() override;
+
+    // A font file in which every character from a to z and the blank is 5 units wide at size
+    // 10 (advance 0.5).
+    static std::string MonoFontFile();
+    // The resource types the fixture's manager knows.
+    static void RegisterTypes(cResourceManager* resources);
 
     // Writes a file into the test's own folder; call before OpenResources.
     void AddFile(const std::string& name, const std::string& bytes);

@@ -13,7 +13,6 @@
 #include "engine/resources/cResourceGroup.h"
 #include "tests/engine/gui/FontFixture.h"
 #include "tests/engine/gui/GuiTestSupport.h"
-#include "tools/FontSynth.h"
 
 #include <gtest/gtest.h>
 
@@ -24,16 +23,6 @@ namespace {
 // Every character of the test font is 5 units wide at size 10, the blank too.
 constexpr int kMono = 20;
 constexpr int kNoFont = 99;
-
-std::string MonoFontFile()
-{
-    std::vector<fontgen::GlyphRecord> glyphs;
-    for (char16_t c = u'a'; c <= u'z'; ++c) {
-        glyphs.push_back({ c, 0.0f, 0.0f, 0.1f, 0.1f, 0.5f });
-    }
-    glyphs.push_back({ u' ', 0.0f, 0.0f, 0.1f, 0.1f, 0.5f });
-    return fontgen::EncodeFontFile(glyphs);
-}
 
 const char* const kTexts = R"(<?xml version="1.0" encoding="utf-8"?>
 <resources>

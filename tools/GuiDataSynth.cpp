@@ -1,0 +1,212 @@
+#include "tools/GuiDataSynth.h"
+
+#include "engine/core/StringUtils.h"
+#include "engine/core/Vector2.h"
+#include "engine/core/XmlDocument.h"
+#include "engine/core/cMemoryStream.h"
+#include "tools/ImageSynth.h"
+#include "tools/ModelSynth.h"
+#include "tools/SaveDataFile.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+
+namespace guigen {
+
+namespace {
+
+const char* const kTool = "make_models";
+
+// What a description's model element says of its mesh; the list keeps the rest.
+const std::set<std::string> kShapeAttributes = { "shape", "centre", "size", "frames", "from", "to" };
+
+struct Output {
+    std::filesystem::path data;
+    // The resource's name, lower case: the folder of its files and the prefix of their names.
+    std::string folder;
+    std::string description;
+    bool ok { true };
+
+    // A resource name turned into a path of the data folder.
+    std::filesystem::path FileOf(const std::string& resource, const char* extension) const
+    {
+        std::string path = ToLower(resource) + extension;
+        for (char& c : path) {
+            if (c == '\\') {
+                c = '/';
+            }
+        }
+        return data / path;
+    }
+
+    std::filesystem::path PathOf(const std::string& name, const char* extension) const
+    {
+        return FileOf(folder + "\\" + name, extension);
+    }
+
+    void Fail(const std::string& what)
+    {
+        std::fprintf(stderr, "%s: %s: %s\n", kTool, description.c_str(), what.c_str());
+        ok = false;
+    }
+
+    void Save(const std::filesystem::path& path, const std::string& bytes) { ok &= tools::SaveDataFile(kTool, path, bytes); }
+};
+
+int IntOf(const XmlNode* element, const char* name, int fallback)
+{
+    const XmlNode* attribute = element->FindAttribute(name);
+    return attribute != nullptr ? StringToInt(attribute->value) : fallback;
+}
+
+// The element with its attributes and children, without the attributes named in `skip`.
+XmlNode* Copy(const XmlNode& from, const std::set<std::string>& skip = {})
+{
+    auto* to = new XmlNode(from.name);
+    for (const XmlNode* attribute = from.FirstAttribute(); attribute != nullptr; attribute = attribute->NextSibling()) {
+        if (skip.count(attribute->name) == 0) {
+            to->AddAttribute(attribute->name)->value = attribute->value;
+        }
+    }
+    for (const XmlNode* child = from.FirstChild(); child != nullptr; child = child->NextSibling()) {
+        to->AddChild(Copy(*child));
+    }
+    return to;
+}
+
+void WritePicture(Output& out, const XmlNode& picture)
+{
+    const std::string name = XmlGetString(&picture, "name", "");
+    const std::string kind = XmlGetString(&picture, "kind", "solid");
+    const Vector2 size = XmlGetVec2(&picture, "size", Vector2(16.0f, 16.0f));
+    const auto width = static_cast<std::uint32_t>(size.x);
+    const auto height = static_cast<std::uint32_t>(size.y);
+    const auto bits = static_cast<std::uint32_t>(IntOf(&picture, "bits", 24));
+    Image image;
+    if (kind == "grid") {
+        image = imagegen::GridPicture(static_cast<std::uint32_t>(IntOf(&picture, "columns", 1)),
+            static_cast<std::uint32_t>(IntOf(&picture, "rows", 1)), static_cast<std::uint32_t>(IntOf(&picture, "cell", 16)));
+    } else if (kind == "solid") {
+        float rgba[4] = { 1.0f, 1.0f, 1.0f, 1.0f };
+        StringToFloats(XmlGetString(&picture, "color", "1 1 1 1"), rgba, 4);
+        image = imagegen::SolidPicture(width, height, bits, Color { rgba[0], rgba[1], rgba[2], rgba[3] });
+    } else if (kind == "spot") {
+        image = imagegen::SpotPicture(width);
+    } else if (kind == "pattern") {
+        image = imagegen::PatternPicture(width, height, bits);
+    } else {
+        out.Fail("picture " + name + " of unknown kind " + kind);
+        return;
+    }
+    out.Save(out.PathOf(name, ".tga"), imagegen::EncodeTga(image));
+}
+
+XmlNode* WriteModel(Output& out, const XmlNode& model)
+{
+    const std::string name = XmlGetString(&model, "name", "");
+    const std::string shapeName = XmlGetString(&model, "shape", "quad");
+    if (shapeName != "quad" && shapeName != "diamond") {
+        out.Fail("model " + name + " of unknown shape " + shapeName);
+        return nullptr;
+    }
+    const modelgen::Shape shape = shapeName == "quad" ? modelgen::Shape::Quad : modelgen::Shape::Diamond;
+    const Vector2 centre = XmlGetVec2(&model, "centre", Vector2(0.0f, 0.0f));
+    const Vector2 size = XmlGetVec2(&model, "size", Vector2(1.0f, 1.0f));
+    const int frames = IntOf(&model, "frames", 1);
+    if (frames < 1) {
+        out.Fail("model " + name + " without frames");
+        return nullptr;
+    }
+    for (const XmlNode* state = model.FirstChild(); state != nullptr; state = state->NextSibling()) {
+        int first = 0;
+        int last = 0;
+        std::sscanf(XmlGetString(state, "frames", "").c_str(), "%d %d", &first, &last);
+        if (state->name == "state" && (first < 0 || last < first || last >= frames)) {
+            out.Fail("state " + XmlGetString(state, "name", "") + " of model " + name + " lies outside its frames");
+            return nullptr;
+        }
+    }
+    const modelgen::ModelDescription mesh = modelgen::ShapeModel(shape, Vector3(centre.x, centre.y, 0.0f), size.x, size.y,
+        static_cast<std::uint32_t>(frames), XmlGetFloat(&model, "from", 1.0f), XmlGetFloat(&model, "to", 1.0f));
+    out.Save(out.PathOf(name, ".mlf"), modelgen::WriteModel(mesh));
+    return Copy(model, kShapeAttributes);
+}
+
+XmlNode* WriteShader(const Output& out, const XmlNode& shader)
+{
+    XmlNode* copy = Copy(shader, { "diffuse", "opacity" });
+    for (const char* picture : { "diffuse", "opacity" }) {
+        const std::string name = XmlGetString(&shader, picture, "");
+        if (!name.empty()) {
+            copy->AddAttribute(picture)->value = ToLower(out.folder + "\\" + name);
+        }
+    }
+    return copy;
+}
+
+} // namespace
+
+bool WriteGuiData(const std::filesystem::path& data, const std::filesystem::path& description)
+{
+    Output out;
+    out.data = data;
+    out.description = description.string();
+    std::ifstream file(description, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    cMemoryStream bytes;
+    bytes.Write(text.data(), static_cast<std::uint32_t>(text.size()));
+    bytes.Seek(0, SEEK_FROM_START);
+    XmlDocument source;
+    const XmlNode& root = source.GetRoot();
+    if (text.empty() || !source.Parse(bytes) || (root.name != "scene" && root.name != "form")) {
+        out.Fail("not a description of a scene or a form");
+        return false;
+    }
+    const std::string name = XmlGetString(&root, "name", "");
+    if (name.empty()) {
+        out.Fail("the resource has no name");
+        return false;
+    }
+    out.folder = name;
+
+    XmlDocument list("resources");
+    auto* resource = new XmlNode("resource");
+    list.GetRoot().AddChild(resource);
+    resource->AddAttribute("name")->value = name;
+    resource->AddAttribute("type")->value = root.name;
+    for (const XmlNode* part = root.FirstChild(); part != nullptr; part = part->NextSibling()) {
+        if (part->name == "pictures") {
+            for (const XmlNode* picture = part->FirstChild(); picture != nullptr; picture = picture->NextSibling()) {
+                WritePicture(out, *picture);
+            }
+            continue;
+        }
+        auto* copy = new XmlNode(part->name);
+        resource->AddChild(copy);
+        for (const XmlNode* child = part->FirstChild(); child != nullptr; child = child->NextSibling()) {
+            XmlNode* written = nullptr;
+            if (part->name == "models") {
+                written = WriteModel(out, *child);
+            } else if (part->name == "shaders") {
+                written = WriteShader(out, *child);
+            } else {
+                written = Copy(*child);
+            }
+            if (written != nullptr) {
+                copy->AddChild(written);
+            }
+        }
+    }
+    cMemoryStream written;
+    if (!list.Save(written)) {
+        out.Fail("the resource list could not be written");
+        return false;
+    }
+    out.Save(out.FileOf(name, ".resource"), std::string(reinterpret_cast<const char*>(written.GetData()), written.GetSize()));
+    return out.ok;
+}
+
+} // namespace guigen

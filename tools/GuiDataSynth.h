@@ -1,0 +1,26 @@
+#pragma once
+
+// The generator of GUI data: one description per scene or form (content/gui) gives the models
+// of the resource's folder, its pictures and the resource list that defines the resource.
+//
+// A description is an XML element "scene" or "form" with the resource's "name":
+//   <pictures><picture name kind="grid|solid|spot|pattern" .../></pictures>
+//     grid: columns, rows, cell; solid: size "w h", bits, color "r g b a"; spot: size;
+//     pattern: size "w h", bits. Written as <folder>\<name>.tga.
+//   <models><model name order speed shape="quad|diamond" centre="x y" size="w h" frames
+//     from to><state name frames loop speed/></model></models>
+//     A model in absolute GUI units at z = 0; with several frames it scales from `from` to `to`
+//     times its size over them. Written as <folder>\<name>.mlf; its states must lie within
+//     its frames.
+//   <shaders><shader name diffuse opacity .../></shaders>: picture names of the folder.
+//   <objects> and <form>: copied into the list as written.
+// The folder is the resource's name; every name is written lower case into the data folder.
+
+#include <filesystem>
+
+namespace guigen {
+
+// False, told on standard error, when the description cannot be read or built.
+bool WriteGuiData(const std::filesystem::path& data, const std::filesystem::path& description);
+
+} // namespace guigen
