@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -124,6 +125,11 @@ struct StartupCase {
     const char* language;
     std::vector<unsigned> fonts;
 };
+
+void PrintTo(const StartupCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class GameStartupTest : public FormFixture, public testing::WithParamInterface<StartupCase>
 {
