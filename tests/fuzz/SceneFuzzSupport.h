@@ -14,11 +14,14 @@
 #include "engine/render/cTextureResource.h"
 #include "engine/resources/cResourceManager.h"
 
+#include <bit>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace scenefuzz {
 
@@ -85,6 +88,21 @@ std::unique_ptr<T> ResourceOf(cMemoryStream& bytes)
     return std::make_unique<T>("gui\\fuzz", cResourceDataSource::FromPackEntry(&bytes, 0, bytes.GetSize(), ""));
 }
 
+// Durations compared bit for bit: a NaN read from the bytes is written back as it was.
+inline bool SameStates(const std::vector<SceneModelState>& a, const std::vector<SceneModelState>& b)
+{
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i].name != b[i].name || a[i].first != b[i].first || a[i].last != b[i].last || a[i].loop != b[i].loop
+            || std::bit_cast<std::uint32_t>(a[i].duration) != std::bit_cast<std::uint32_t>(b[i].duration)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 inline bool SameScene(const SceneResource& a, const SceneResource& b)
 {
     if (a.GetModels().size() != b.GetModels().size() || a.GetShaders().size() != b.GetShaders().size()
@@ -95,7 +113,7 @@ inline bool SameScene(const SceneResource& a, const SceneResource& b)
         const SceneModel& x = a.GetModels()[i];
         const SceneModel& y = b.GetModels()[i];
         if (x.m_name != y.m_name || x.m_item_name != y.m_item_name || x.m_group_name != y.m_group_name
-            || x.m_states != y.m_states || x.m_order != y.m_order || x.m_shader.IsEmpty() != y.m_shader.IsEmpty()) {
+            || !SameStates(x.m_states, y.m_states) || x.m_order != y.m_order || x.m_shader.IsEmpty() != y.m_shader.IsEmpty()) {
             return false;
         }
     }

@@ -151,6 +151,7 @@ TEST_F(SceneResourceTest, LoadPublishesInOrderAndUnloadWithdraws)
     EXPECT_EQ(window.GetVisual().GetModel(), nullptr);
     // Described in markup, the scene keeps its description and builds again.
     EXPECT_EQ(Described()->GetModels().size(), 3u);
+    EXPECT_EQ(Described()->GetShaders().size(), 2u);
     scene.Load("scn");
     EXPECT_EQ(scene->GetPrototypes().size(), 3u);
 }
