@@ -105,9 +105,7 @@ void GUIEditBox::GetCursorChar(std::string& text)
 
 GUIFont* GUIEditBox::Font() const
 {
-    int id = 0;
-    const_cast<GUIEditBox*>(this)->GetFontId(id);
-    return FindFont(id);
+    return FindFont(StringToInt(m_text_static->GetProperty("font_id")));
 }
 
 float GUIEditBox::Width(const WString& text) const

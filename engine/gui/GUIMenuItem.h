@@ -33,7 +33,6 @@ public:
     bool Render() override;
     // Rebuilds the text when marked and places it, on the background when there is one.
     void SetWorldTransform() override;
-    bool PlayAnimation(const std::string& name) override { return GUIWindow::PlayAnimation(name); }
 
     void SetMenuSelect(const bool& selected);
     void SetModel(const std::string& name);
