@@ -50,6 +50,8 @@ void OnCloseRequest(bool quitRequested)
         return;
     TextTable* texts = GUISystem::Instance()->GetTextTable();
     const WString space(1, u' ');
-    const WString question = texts->GetText("EXIT_TEXT_0") + space + texts->GetText("EXIT_TEXT_1") + space + texts->GetText("EXIT_TEXT_2");
-    GameFramework::ShowYesNoBox(texts->GetText("EXIT_TITLE"), question, MakeDelegate(&OnExitConfirmed), GUIWindow::Handler());
+    const WString question
+        = texts->GetText("EXIT_TEXT_0") + space + texts->GetText("EXIT_TEXT_1") + space + texts->GetText("EXIT_TEXT_2");
+    GameFramework::ShowYesNoBox(
+        texts->GetText("EXIT_TITLE"), question, MakeDelegate(&OnExitConfirmed), GUIWindow::Handler());
 }

@@ -9,10 +9,14 @@ IconObject::IconObject(const std::string& name, GUIWindow* parent)
     : GUIWindow(name, parent)
 {
     PropertyMap& properties = GetProperties();
-    properties.BindFunctions<std::string>("model", MakeDelegate(this, &IconObject::GetModelName), MakeDelegate(this, &IconObject::OnModel));
-    properties.BindFunctions<int>("icon_width", MakeDelegate(this, &IconObject::GetIconWidthValue), MakeDelegate(this, &IconObject::OnIconWidth));
-    properties.BindFunctions<int>("icon_height", MakeDelegate(this, &IconObject::GetIconHeightValue), MakeDelegate(this, &IconObject::OnIconHeight));
-    properties.BindFunctions<int>("icon", MakeDelegate(this, &IconObject::GetIcon), MakeDelegate(this, &IconObject::OnIcon));
+    properties.BindFunctions<std::string>(
+        "model", MakeDelegate(this, &IconObject::GetModelName), MakeDelegate(this, &IconObject::OnModel));
+    properties.BindFunctions<int>(
+        "icon_width", MakeDelegate(this, &IconObject::GetIconWidthValue), MakeDelegate(this, &IconObject::OnIconWidth));
+    properties.BindFunctions<int>("icon_height", MakeDelegate(this, &IconObject::GetIconHeightValue),
+        MakeDelegate(this, &IconObject::OnIconHeight));
+    properties.BindFunctions<int>(
+        "icon", MakeDelegate(this, &IconObject::GetIcon), MakeDelegate(this, &IconObject::OnIcon));
 }
 
 IconObject::~IconObject() = default;
@@ -56,7 +60,8 @@ void IconObject::OnIcon(const int& value)
 void IconObject::ApplyGrid()
 {
     if (RenderObject* model = GetVisual().GetModel())
-        model->GetShaderInstance().SetNetAnimation(static_cast<std::uint32_t>(m_icon_width), static_cast<std::uint32_t>(m_icon_height));
+        model->GetShaderInstance().SetNetAnimation(
+            static_cast<std::uint32_t>(m_icon_width), static_cast<std::uint32_t>(m_icon_height));
 }
 
 GUIWindow* CreateIconWindow(const std::string& name, GUIWindow* parent)

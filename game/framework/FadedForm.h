@@ -21,8 +21,7 @@ public:
 
     FadedForm(const std::string& name, GUIWindow* parent)
         : Base(name, parent)
-    {
-    }
+    {}
 
     bool AppearStep(float dt) override
     {

@@ -47,7 +47,8 @@ void GameBase::ReadStartupFile()
     if (startup.Get() == nullptr)
         return;
     LocalizationManager* localization = LocalizationManager::Instance();
-    for (const XmlNode* element = startup->GetRoot().FirstChild(); element != nullptr; element = element->NextSibling()) {
+    for (const XmlNode* element = startup->GetRoot().FirstChild(); element != nullptr;
+         element = element->NextSibling()) {
         if (element->name == "active_language") {
             localization->SetLanguage(XmlGetString(element, "lang", "en"));
             continue;
@@ -75,7 +76,8 @@ void GameBase::OnFontElement(const XmlNode& element)
     const int index = id.empty() ? m_next_font_id : std::atoi(id.c_str());
     cResourcePtr<GUIFontResource> resource(name);
     if (index >= 0)
-        GUISystem::Instance()->GetFontTable()->SetFont(static_cast<unsigned>(index), cSharedPtr<GUIFont>(new GUIFont(resource)));
+        GUISystem::Instance()->GetFontTable()->SetFont(
+            static_cast<unsigned>(index), cSharedPtr<GUIFont>(new GUIFont(resource)));
     ++m_next_font_id;
 }
 

@@ -4,8 +4,7 @@ namespace GameFramework {
 
 GameFadedMenu::GameFadedMenu(const std::string& name, GUIWindow* parent)
     : FadedForm(name, parent)
-{
-}
+{}
 
 GameFadedMenu::~GameFadedMenu() = default;
 

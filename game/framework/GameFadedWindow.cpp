@@ -4,8 +4,7 @@ namespace GameFramework {
 
 GameFadedWindow::GameFadedWindow(const std::string& name, GUIWindow* parent)
     : FadedForm(name, parent)
-{
-}
+{}
 
 GameFadedWindow::~GameFadedWindow() = default;
 

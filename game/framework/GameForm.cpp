@@ -19,8 +19,7 @@ GUIWindow* ParentOrUser(GUIWindow* parent)
 
 GameForm::GameForm(const std::string& name, GUIWindow* parent)
     : GUIWindow(name, ParentOrUser(parent))
-{
-}
+{}
 
 GameForm::~GameForm()
 {

@@ -4,8 +4,7 @@ namespace GameFramework {
 
 GameMenuBase::GameMenuBase(const std::string& name, GUIWindow* parent)
     : GameForm(name, parent)
-{
-}
+{}
 
 GameMenuBase::~GameMenuBase() = default;
 

@@ -14,8 +14,7 @@ void GameStateOwner::SwitchTo(GameState* next) const
 
 GameState::GameState(const GameStateOwner& owner)
     : m_owner(owner)
-{
-}
+{}
 
 GameState::~GameState() = default;
 

@@ -87,7 +87,8 @@ void HintManager::Update(float dt)
     if (record.popup == nullptr)
         return;
 
-    const auto old = std::find_if(m_shown.begin(), m_shown.end(), [&](const sHintCallback& shown) { return shown.popup == record.popup; });
+    const auto old = std::find_if(
+        m_shown.begin(), m_shown.end(), [&](const sHintCallback& shown) { return shown.popup == record.popup; });
     const bool removed = old != m_shown.end();
     if (removed)
         m_shown.erase(old);
@@ -98,7 +99,8 @@ void HintManager::Update(float dt)
 
     if (!m_shown.empty()) {
         const GUIWindow* newest = m_shown.back().popup;
-        m_shown.remove_if([&](const sHintCallback& shown) { return shown.popup != newest && !shown.popup->IsVisible(); });
+        m_shown.remove_if(
+            [&](const sHintCallback& shown) { return shown.popup != newest && !shown.popup->IsVisible(); });
         if (m_shown.size() == 1 && !m_shown.back().popup->IsVisible())
             ShowPopup(m_shown.back().popup);
     }

@@ -4,8 +4,7 @@ namespace GameFramework {
 
 MessageBoxBase::MessageBoxBase()
     : GameMenuBase("message_box", nullptr)
-{
-}
+{}
 
 MessageBoxBase::~MessageBoxBase() = default;
 

@@ -29,7 +29,8 @@ void ShowBox(Box*& box, const WString& title, const WString& text,
 
 } // namespace
 
-void ShowYesNoBox(const WString& title, const WString& text, const GUIWindow::Handler& onYes, const GUIWindow::Handler& onNo)
+void ShowYesNoBox(
+    const WString& title, const WString& text, const GUIWindow::Handler& onYes, const GUIWindow::Handler& onNo)
 {
     ShowBox(s_yes_no_box, title, text, { { "on_yes", &onYes }, { "on_no", &onNo } });
 }
@@ -49,8 +50,14 @@ bool IsMessageBoxVisible()
     return (s_yes_no_box != nullptr && s_yes_no_box->IsVisible()) || (s_ok_box != nullptr && s_ok_box->IsVisible());
 }
 
-GameYesNoBox* GetYesNoBox() { return s_yes_no_box; }
-GameOkBox* GetOkBox() { return s_ok_box; }
+GameYesNoBox* GetYesNoBox()
+{
+    return s_yes_no_box;
+}
+GameOkBox* GetOkBox()
+{
+    return s_ok_box;
+}
 
 void ForgetMessageBox(const GUIWindow* box)
 {

@@ -11,7 +11,8 @@ class GameYesNoBox;
 // The one yes/no box of the program, made on first use under "user". While it is visible
 // (until its disappear phase ends) further requests are dropped and their handlers never run;
 // an empty handler leaves that answer without action.
-void ShowYesNoBox(const WString& title, const WString& text, const GUIWindow::Handler& onYes, const GUIWindow::Handler& onNo);
+void ShowYesNoBox(
+    const WString& title, const WString& text, const GUIWindow::Handler& onYes, const GUIWindow::Handler& onNo);
 // The one ok box, likewise; without a handler "ok" only closes it.
 void ShowOkBox(const WString& title, const WString& text, const GUIWindow::Handler& onOk);
 void ShowOkBox(const WString& title, const WString& text);

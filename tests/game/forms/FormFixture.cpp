@@ -101,7 +101,8 @@ int FormFixture::LitWithin(float x0, float y0, float x1, float y1)
     int lit = 0;
     for (int y = static_cast<int>(y0); y < static_cast<int>(y1); ++y) {
         for (int x = static_cast<int>(x0); x < static_cast<int>(x1); ++x) {
-            const std::uint32_t pixel = m_screen[static_cast<std::size_t>(kHeight - 1 - y) * kWidth + static_cast<std::size_t>(x)];
+            const std::uint32_t pixel
+                = m_screen[static_cast<std::size_t>(kHeight - 1 - y) * kWidth + static_cast<std::size_t>(x)];
             lit += ((pixel >> 16) & 0xFF) > 160 && (pixel & 0xFF) > 160 ? 1 : 0;
         }
     }

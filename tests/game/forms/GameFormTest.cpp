@@ -1,10 +1,10 @@
 // Forms frame by frame: phases, the entered-this-frame rule, input only while working, and
 // the 0.5 s fades at 60 updates a second.
 
-#include "game/framework/GameFadedMenu.h"
-#include "game/framework/GameFadedWindow.h"
 #include "game/framework/GameForm.h"
 #include "engine/core/cTimerManager.h"
+#include "game/framework/GameFadedMenu.h"
+#include "game/framework/GameFadedWindow.h"
 #include "tests/game/forms/FormFixture.h"
 
 #include <gtest/gtest.h>

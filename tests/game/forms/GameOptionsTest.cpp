@@ -1,13 +1,13 @@
 // The options dialog with the build's layout: volumes applied while the sliders move and
 // given back by cancel, defaults, and the full-screen box applied by ok alone.
 
+#include "game/framework/GameOptions.h"
 #include "engine/core/cConfig.h"
 #include "engine/render/RenderManager.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/sound/cSoundSystem.h"
 #include "game/framework/GameFormState.h"
-#include "game/framework/GameOptions.h"
 #include "tests/game/forms/FormFixture.h"
 
 #include <gtest/gtest.h>

@@ -27,8 +27,7 @@ public:
     ProbeState(const GameStateOwner& owner, const char* name)
         : GameState(owner)
         , m_name(name)
-    {
-    }
+    {}
     void Enter() override { s_calls.push_back(m_name + ":enter"); }
     void Leave() override { s_calls.push_back(m_name + ":leave"); }
 

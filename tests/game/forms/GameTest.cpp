@@ -1,15 +1,15 @@
 // The game object's first steps with the build's data: the view, language, fonts and texts,
 // the sounds it keeps, the player files, the menu state, and its place in the registry.
 
+#include "game/flow/Game.h"
 #include "engine/core/LocalizationManager.h"
 #include "engine/core/cConfig.h"
 #include "engine/gui/FontTable.h"
 #include "engine/gui/GUISystem.h"
 #include "engine/gui/TextTable.h"
-#include "game/flow/Game.h"
+#include "engine/resources/cResourceManager.h"
 #include "game/framework/GameState.h"
 #include "game/framework/ProfileManager.h"
-#include "engine/resources/cResourceManager.h"
 #include "tests/game/forms/FormFixture.h"
 
 #include <gtest/gtest.h>

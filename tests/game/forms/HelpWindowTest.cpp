@@ -27,7 +27,8 @@ protected:
         windows += "<window name=\"plain\"/>";
         if (arrows)
             windows += "<button name=\"arrow_left\"/><button name=\"arrow_right\"/>";
-        AddFile("help.resource", "<resources><resource name=\"gui\\windows\\help_window\" type=\"form\"><form>" + windows
+        AddFile("help.resource",
+            "<resources><resource name=\"gui\\windows\\help_window\" type=\"form\"><form>" + windows
                 + "</form></resource></resources>");
         StartGui(false);
     }

@@ -1,9 +1,9 @@
 // Hover hints over the buttons of the question box's layout, with the ok box's layout as the
 // popup, the cursor moved by pushed SDL events and the manager run after every frame.
 
+#include "game/framework/HintManager.h"
 #include "engine/core/Matrix4.h"
 #include "game/framework/GameForm.h"
-#include "game/framework/HintManager.h"
 #include "tests/game/forms/FormFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 // The "icon" window over the build's icon grid: eight coloured cells, four columns by two rows.
 
+#include "game/flow/IconObject.h"
 #include "engine/gui/GUIWindowManager.h"
 #include "engine/gui/SceneResource.h"
 #include "engine/render/RenderObject.h"
-#include "game/flow/IconObject.h"
-#include "tests/game/forms/FormFixture.h"
 #include "tests/engine/gui/GuiTestSupport.h"
+#include "tests/game/forms/FormFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +42,10 @@ protected:
         return icon;
     }
 
-    std::uint32_t CentrePixel() const { return m_screen[static_cast<std::size_t>(kHeight - 1 - 384) * kWidth + 512] & 0xFFFFFF; }
+    std::uint32_t CentrePixel() const
+    {
+        return m_screen[static_cast<std::size_t>(kHeight - 1 - 384) * kWidth + 512] & 0xFFFFFF;
+    }
 
     cResourcePtr<SceneResource> m_scene;
 };
