@@ -76,13 +76,29 @@ Uint32 WindowId()
 
 } // namespace
 
+namespace {
+
+// The window pixel that shows the GUI point, for the window's current client size.
+int PixelX(float x)
+{
+    return static_cast<int>(x * static_cast<float>(cApplication::Instance()->GetClientWidth()) / 1024.0f);
+}
+
+int PixelY(float y)
+{
+    const int height = cApplication::Instance()->GetClientHeight();
+    return height - static_cast<int>(y * static_cast<float>(height) / 768.0f);
+}
+
+} // namespace
+
 void FormFixture::MoveTo(float x, float y)
 {
     SDL_Event e {};
     e.type = SDL_MOUSEMOTION;
     e.motion.windowID = WindowId();
-    e.motion.x = static_cast<int>(x);
-    e.motion.y = kHeight - static_cast<int>(y);
+    e.motion.x = PixelX(x);
+    e.motion.y = PixelY(y);
     SDL_PushEvent(&e);
     Frame();
 }
@@ -90,9 +106,9 @@ void FormFixture::MoveTo(float x, float y)
 void FormFixture::Click(float x, float y)
 {
     MoveTo(x, y);
-    testsupport::PushButton(WindowId(), SDL_BUTTON_LEFT, true, static_cast<int>(x), kHeight - static_cast<int>(y));
+    testsupport::PushButton(WindowId(), SDL_BUTTON_LEFT, true, PixelX(x), PixelY(y));
     Frame();
-    testsupport::PushButton(WindowId(), SDL_BUTTON_LEFT, false, static_cast<int>(x), kHeight - static_cast<int>(y));
+    testsupport::PushButton(WindowId(), SDL_BUTTON_LEFT, false, PixelX(x), PixelY(y));
     Frame();
 }
 

@@ -118,6 +118,22 @@ TEST_F(GameOptionsTest, OkResetsTheDisplayOnlyWhenFullScreenChanged)
     Frame();
 }
 
+// A layout without the full-screen box: ok is logged once, changes no display and still closes.
+TEST_F(GameOptionsTest, OkWithoutTheFullScreenBoxIsLoggedOnceAndCloses)
+{
+    delete Child("full_screen");
+    const std::string log = CaptureLog([&] {
+        for (int i = 0; i < 2; ++i) {
+            Open();
+            Click(kOkX, kButtonY);
+            EXPECT_EQ(m_options->GetRequestedState(), &m_return);
+        }
+    });
+    EXPECT_EQ(CountOf(log, "has no window full_screen"), 1u) << log;
+    EXPECT_EQ(log.find("Reseting"), std::string::npos) << log;
+    EXPECT_EQ(cConfig::Instance()->GetValue("video_fullscreen"), "false");
+}
+
 TEST_F(GameOptionsTest, RelaxModeIsUntickedOnEveryShow)
 {
     Open();

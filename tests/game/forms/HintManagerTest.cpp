@@ -3,6 +3,7 @@
 
 #include "game/framework/HintManager.h"
 #include "engine/core/Matrix4.h"
+#include "engine/core/cApplication.h"
 #include "game/framework/GameForm.h"
 #include "tests/game/forms/FormFixture.h"
 
@@ -175,6 +176,24 @@ TEST_F(HintManagerTest, ThePopupHangsUnderTheCursorInsideTheViewsRightEdge)
     const Matrix4& shifted = m_popup->GetWorldMatrix();
     EXPECT_FLOAT_EQ(812.0f + shifted(3, 0), 1024.0f) << "the right edge on the view's";
     EXPECT_NEAR(shifted(3, 1), 300.0f - 384.0f - 140.0f, 1.5f);
+}
+
+} // namespace
+
+namespace {
+
+// In a 1280 x 960 window the view is still 1024 units wide: a popup is kept inside the view,
+// not inside the window's pixels.
+TEST_F(HintManagerTest, InAWideWindowThePopupStaysInsideTheView)
+{
+    cApplication::Instance()->SetWindowMode(0, 0, 1280, 960, false);
+    Step(2);
+    ASSERT_EQ(cApplication::Instance()->GetClientWidth(), 1280);
+    Register("panel");
+    Move(800.0f, 300.0f);
+    Step(35);
+    ASSERT_TRUE(m_popup->IsVisible());
+    EXPECT_NEAR(812.0f + m_popup->GetWorldMatrix()(3, 0), 1024.0f, 0.01f);
 }
 
 } // namespace
