@@ -73,8 +73,6 @@ public:
         }
     }
 
-    float GetFadeTimer() const { return m_fade_timer; }
-
 protected:
     bool m_working_started { false };
     float m_fade_timer { 0.0f };

@@ -32,7 +32,6 @@ public:
 
     GameState* GetCurrentState() const { return m_current_state; }
     const std::string& GetUserFolder() const { return m_user_folder; }
-    const std::string& GetEngineDirectory() const { return m_engine_directory; }
 
 protected:
     // A "select" element of type "font": the font resource "name" at index "id", or at the

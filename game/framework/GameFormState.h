@@ -19,8 +19,6 @@ public:
     // Binds the form and hides it at once.
     void SetWindow(GameForm* form) override;
 
-    GameForm* GetForm() const { return m_form; }
-
 private:
     // Not owned: the form lives in the window tree.
     GameForm* m_form { nullptr };

@@ -16,9 +16,6 @@ public:
     // Remembers the volumes and sets the controls from the settings.
     void Show() override;
 
-    float GetSavedSoundVolume() const { return m_saved_sound_volume; }
-    float GetSavedMusicVolume() const { return m_saved_music_volume; }
-
 private:
     void OnSoundVolumeChange(GUIWindow* slider);
     void OnMusicVolumeChange(GUIWindow* slider);

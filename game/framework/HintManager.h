@@ -41,8 +41,6 @@ public:
     void Register(GUIWindow* window, const HintEntry& entry);
     void Update(float dt);
 
-    GUIWindow* GetCurrent() const { return m_current; }
-
 private:
     // Centred on the cursor, its top at the cursor's height, inside the view's right edge.
     static void PlacePopup(GUIWindow* popup);
