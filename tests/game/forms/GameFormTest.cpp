@@ -97,8 +97,9 @@ TEST_F(GameFormTest, AnAppearAnimationRunsToItsEndBeforeWorking)
     while (form->GetState() == GameForm::APPEARING && frames < 600) {
         Frame();
         ++frames;
-        if (form->GetState() == GameForm::APPEARING)
+        if (form->GetState() == GameForm::APPEARING) {
             EXPECT_TRUE(form->IsAnyAnimationPlaying()) << frames;
+        }
     }
     EXPECT_EQ(form->GetState(), GameForm::WORKING);
     EXPECT_GT(frames, 2);
