@@ -5,6 +5,7 @@
 #include "engine/core/cTimerManager.h"
 #include "game/framework/GameFadedMenu.h"
 #include "game/framework/GameFadedWindow.h"
+#include "game/framework/GameMenuBase.h"
 #include "tests/game/forms/FormFixture.h"
 
 #include <gtest/gtest.h>
@@ -164,6 +165,20 @@ TEST_F(GameFormTest, CollectsNumberedChildrenUpToTheFirstGapAndChildrenByObject)
     form->CollectChildrenByObject(byObject, "page_1");
     ASSERT_EQ(byObject.size(), 2u);
     EXPECT_EQ(byObject[1]->GetName(), "p_4");
+}
+
+TEST_F(GameFormTest, AMenuHiddenBeforeItWasEverShownLeavesTheCaptureAlone)
+{
+    auto* screen = new GUIWindow("screen", User());
+    User()->SetCapture(screen);
+    auto* menu = new GameFramework::GameMenuBase("menu", nullptr);
+    menu->SetLayout(kBox);
+    menu->Hide();
+    EXPECT_EQ(User()->GetCapturedChild(), screen);
+    menu->Show();
+    EXPECT_EQ(User()->GetCapturedChild(), menu);
+    menu->Hide();
+    EXPECT_EQ(User()->GetCapturedChild(), screen);
 }
 
 // Alpha after Show and after each update at 60 updates a second.
