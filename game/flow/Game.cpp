@@ -1,5 +1,7 @@
 #include "game/flow/Game.h"
 
+#include "game/board/ParticleManager.h"
+#include "game/flow/GameLayers.h"
 #include "game/flow/GameProfileCreator.h"
 #include "game/framework/GameFormState.h"
 #include "game/framework/ProfileManager.h"
@@ -66,6 +68,7 @@ Game::Game()
 Game::~Game()
 {
     m_menu_state = cSharedPtr<GameFramework::GameState>();
+    m_preloaded_forms.clear();
     m_preloaded_sounds.clear();
 }
 
@@ -74,7 +77,10 @@ void Game::Init()
     GameBase::Init();
     for (const char* name : kPreloadedSounds)
         m_preloaded_sounds.emplace_back(name);
+    m_preloaded_forms = PreloadChipForms();
     GameFramework::ProfileManager::Instance()->SetCreator(std::make_unique<GameProfileCreator>(m_user_folder));
+    CreateLayerWindows();
+    ParticleManager::Instance();
     GameFramework::GameStateOwner owner;
     owner.game = this;
     m_menu_state = cSharedPtr<GameFramework::GameState>(new GameFramework::GameFormState(owner, nullptr));

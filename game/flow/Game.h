@@ -2,6 +2,7 @@
 
 #include "engine/core/Singletone.h"
 #include "engine/core/cSharedPtr.h"
+#include "engine/gui/GUIFormResource.h"
 #include "engine/resources/cResourcePtr.h"
 #include "engine/sound/cSoundResource.h"
 #include "game/framework/GameBase.h"
@@ -12,15 +13,16 @@ namespace GameFramework {
 class GameState;
 }
 
-// The game root: prepares the GUI, keeps the game's sounds loaded for the whole run, gives
-// the profile manager the game's player files and enters the menu state.
+// The game root: prepares the GUI, keeps the game's sounds and chip forms loaded for the whole
+// run, gives the profile manager the game's player files, makes the layer windows the board and
+// the panel draw into, and enters the menu state.
 class Game : public GameFramework::GameBase
 {
 public:
     // Runs Init.
     Game();
-    // The states go first, then the held sounds; no window is touched, since the window tree
-    // is deleted before the game.
+    // The states go first, then the held forms and sounds; no window is touched, since the
+    // window tree is deleted before the game.
     ~Game() override;
 
     void Init() override;
@@ -28,8 +30,10 @@ public:
 
     GameFramework::GameState* GetMenuState() const { return m_menu_state.Get(); }
     const std::vector<cResourcePtr<cSoundResource>>& GetPreloadedSounds() const { return m_preloaded_sounds; }
+    const std::vector<cResourcePtr<GUIFormResource>>& GetPreloadedForms() const { return m_preloaded_forms; }
 
 private:
+    std::vector<cResourcePtr<GUIFormResource>> m_preloaded_forms;
     std::vector<cResourcePtr<cSoundResource>> m_preloaded_sounds;
     cSharedPtr<GameFramework::GameState> m_menu_state;
 };

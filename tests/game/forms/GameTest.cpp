@@ -1,13 +1,15 @@
 // The game object's first steps with the build's data: the view, language, fonts and texts,
-// the sounds it keeps, the player files, the menu state, and its place in the registry.
+// the sounds and chip forms it keeps, the layer windows, the player files, the menu state, and its place in the registry.
 
 #include "game/flow/Game.h"
 #include "engine/core/LocalizationManager.h"
 #include "engine/core/cConfig.h"
 #include "engine/gui/FontTable.h"
 #include "engine/gui/GUISystem.h"
+#include "engine/gui/GUIWindowManager.h"
 #include "engine/gui/TextTable.h"
 #include "engine/resources/cResourceManager.h"
+#include "game/board/ParticleManager.h"
 #include "game/framework/GameState.h"
 #include "game/framework/ProfileManager.h"
 #include "tests/game/forms/FormFixture.h"
@@ -47,6 +49,15 @@ TEST_F(GameTest, InitPreparesTheGuiKeepsTheSoundsAndEntersTheMenuState)
     const auto& sounds = game->GetPreloadedSounds();
     ASSERT_EQ(sounds.size(), 43u);
     EXPECT_TRUE(std::all_of(sounds.begin(), sounds.end(), [](const auto& sound) { return !sound.IsEmpty(); }));
+    const auto& forms = game->GetPreloadedForms();
+    ASSERT_EQ(forms.size(), 10u);
+    EXPECT_TRUE(std::all_of(forms.begin(), forms.end(), [](const auto& form) { return !form.IsEmpty(); }));
+
+    // The layers the board and the panel draw into stand before any board object exists, and
+    // the board's effects have their manager.
+    for (const char* layer : { "game_logic_window", "chip_window", "game_panel_window", "blow_out_window" })
+        EXPECT_NE(GUIWindowManager::Instance()->GetWindow(layer), nullptr) << layer;
+    EXPECT_TRUE(ParticleManager::Exists());
 
     ASSERT_NE(game->GetMenuState(), nullptr);
     EXPECT_EQ(game->GetCurrentState(), game->GetMenuState());
