@@ -16,6 +16,8 @@
 #include "platform/DDraw7.h"
 
 #include <algorithm>
+#include <charconv>
+#include <string>
 
 namespace {
 
@@ -27,12 +29,20 @@ void BindSetting(const char* key, T* variable)
     config->GetValues().BindValue<T>(key, variable);
 }
 
+// The width's key has no "m_video_mode." prefix, unlike the height's.
+constexpr const char* kWidthKey = "x_size";
+constexpr const char* kHeightKey = "m_video_mode.y_size";
+
+bool FitsSurface(std::int32_t size)
+{
+    return size >= 1 && static_cast<std::uint32_t>(size) <= platform::MAX_SURFACE_SIZE;
+}
+
 void BindRenderSettings()
 {
     RenderSettings& s = GetRenderSettings();
-    // The width's key has no "m_video_mode." prefix, unlike the other two.
-    BindSetting("x_size", &s.m_video_mode.x_size);
-    BindSetting("m_video_mode.y_size", &s.m_video_mode.y_size);
+    BindSetting(kWidthKey, &s.m_video_mode.x_size);
+    BindSetting(kHeightKey, &s.m_video_mode.y_size);
     BindSetting("m_video_mode.bpp", &s.m_video_mode.bpp);
     BindSetting("video_fullscreen", &s.video_fullscreen);
     BindSetting("video_vsync", &s.video_vsync);
@@ -55,10 +65,7 @@ void BindRenderSettings()
 void RepairVideoSize()
 {
     VideoMode& mode = GetRenderSettings().m_video_mode;
-    const auto fits = [](std::int32_t size) {
-        return size >= 1 && static_cast<std::uint32_t>(size) <= platform::MAX_SURFACE_SIZE;
-    };
-    if (fits(mode.x_size) && fits(mode.y_size)) {
+    if (FitsSurface(mode.x_size) && FitsSurface(mode.y_size)) {
         return;
     }
     const VideoMode defaults;
@@ -80,7 +87,32 @@ void MeasureDesktop()
     s.wide_desktop = height > 0.0f && static_cast<double>(width / height) > static_cast<double>(1.4f);
 }
 
+// The configured size as text, read without binding it; the default for a missing or bad one.
+std::int32_t ConfiguredSize(const char* key, std::int32_t fallback)
+{
+    PropertyEntry* entry = cConfig::Instance()->GetValues().FindEntry(key);
+    if (entry == nullptr) {
+        return fallback;
+    }
+    const std::string& text = entry->GetText();
+    std::int32_t size = 0;
+    const auto [end, fault] = std::from_chars(text.data(), text.data() + text.size(), size);
+    return fault == std::errc() && end == text.data() + text.size() && FitsSurface(size) ? size : fallback;
+}
+
 } // namespace
+
+VideoMode RenderManager::ConfiguredWindowSize()
+{
+    VideoMode mode;
+    const std::int32_t width = ConfiguredSize(kWidthKey, 0);
+    const std::int32_t height = ConfiguredSize(kHeightKey, 0);
+    if (width != 0 && height != 0) {
+        mode.x_size = width;
+        mode.y_size = height;
+    }
+    return mode;
+}
 
 RenderManager::RenderManager()
 {
