@@ -1,5 +1,6 @@
 #include "engine/render/RenderManager.h"
 
+#include "engine/core/PropertyValue.h"
 #include "engine/core/cConfig.h"
 #include "engine/core/cLog.h"
 #include "engine/render/CameraManager.h"
@@ -16,8 +17,6 @@
 #include "platform/DDraw7.h"
 
 #include <algorithm>
-#include <charconv>
-#include <string>
 
 namespace {
 
@@ -87,17 +86,17 @@ void MeasureDesktop()
     s.wide_desktop = height > 0.0f && static_cast<double>(width / height) > static_cast<double>(1.4f);
 }
 
-// The configured size as text, read without binding it; the default for a missing or bad one.
-std::int32_t ConfiguredSize(const char* key, std::int32_t fallback)
+// A configured size read as its binding will read it, without binding it; 0 when it is missing
+// or no surface can have it.
+std::int32_t ConfiguredSize(const char* key)
 {
     PropertyEntry* entry = cConfig::Instance()->GetValues().FindEntry(key);
     if (entry == nullptr) {
-        return fallback;
+        return 0;
     }
-    const std::string& text = entry->GetText();
-    std::int32_t size = 0;
-    const auto [end, fault] = std::from_chars(text.data(), text.data() + text.size(), size);
-    return fault == std::errc() && end == text.data() + text.size() && FitsSurface(size) ? size : fallback;
+    int size = 0;
+    PropertyFromText(entry->GetText(), size);
+    return FitsSurface(size) ? size : 0;
 }
 
 } // namespace
@@ -105,8 +104,8 @@ std::int32_t ConfiguredSize(const char* key, std::int32_t fallback)
 VideoMode RenderManager::ConfiguredWindowSize()
 {
     VideoMode mode;
-    const std::int32_t width = ConfiguredSize(kWidthKey, 0);
-    const std::int32_t height = ConfiguredSize(kHeightKey, 0);
+    const std::int32_t width = ConfiguredSize(kWidthKey);
+    const std::int32_t height = ConfiguredSize(kHeightKey);
     if (width != 0 && height != 0) {
         mode.x_size = width;
         mode.y_size = height;

@@ -76,7 +76,7 @@ TEST(RenderManagerTest, ConfiguredWindowSizeIsTheConfiguredOneOrTheDefault)
     const std::string width = config->GetValue("x_size");
     const std::string height = config->GetValue("m_video_mode.y_size");
     for (const Case c : { Case { "800", "600", 800, 600 }, Case { "1280", "720", 1280, 720 }, Case { "", "", 1024, 768 },
-             Case { "800", "0", 1024, 768 }, Case { "-800", "600", 1024, 768 }, Case { "800x", "600", 1024, 768 },
+             Case { "800", "0", 1024, 768 }, Case { "-800", "600", 1024, 768 },
              Case { "99999", "600", 1024, 768 } }) {
         config->SetValue("x_size", c.width);
         config->SetValue("m_video_mode.y_size", c.height);
