@@ -199,9 +199,8 @@ bool TgaCodec::Load(Image& image, cStream& stream)
         return Refuse("the pixel data is shorter than the header announces");
     }
     const bool topLeft = (header.descriptor & kTopLeftOrigin) != 0;
-    Image result;
-    result.Create(header.width, header.height, header.depth == 8 ? 8 : header.depth == 24 ? 24 : 32);
-    const std::uint32_t tb = result.GetBytesPerPixel();
+    const std::uint32_t bits = header.depth == 8 ? 8 : header.depth == 24 ? 24 : 32;
+    const std::uint32_t tb = bits / 8;
     if (!runLength && tb == b) {
         if (auto* memory = dynamic_cast<cMemoryStream*>(&stream)) {
             // The file is in memory already: its rows are appended in the image's order and
@@ -216,9 +215,11 @@ bool TgaCodec::Load(Image& image, cStream& stream)
                 SwapRedAndBlueInPlace(pixels.data() + rowBytes * y, header.width, b);
             }
             memory->Seek(static_cast<std::int32_t>(pictureBytes), SEEK_FROM_CURRENT);
-            image.Adopt(header.width, header.height, tb * 8, std::move(pixels));
+            image.Adopt(header.width, header.height, bits, std::move(pixels));
             return true;
         }
+        Image result;
+        result.Create(header.width, header.height, bits);
         // Plain pixels of the image's own size are read straight into their rows and turned
         // from B, G, R to R, G, B where they lie.
         for (std::uint32_t k = 0; k < header.height; ++k) {
@@ -231,6 +232,8 @@ bool TgaCodec::Load(Image& image, cStream& stream)
         image = std::move(result);
         return true;
     }
+    Image result;
+    result.Create(header.width, header.height, bits);
     std::vector<std::uint8_t> data(static_cast<std::size_t>(std::min(left, runLength ? pixels * (b + 1) : pictureBytes)));
     if (stream.Read(data.data(), static_cast<std::uint32_t>(data.size())) != data.size()) {
         return Refuse("the pixel data could not be read");
