@@ -133,6 +133,9 @@ int GameMain(int argc, char** argv)
     {
         WindowCreateInfo info;
         info.showCommand = 1;
+        const VideoMode size = RenderManager::ConfiguredWindowSize();
+        info.width = size.x_size;
+        info.height = size.y_size;
         if (app->Create(info, kApplicationName, kApplicationName)) {
             // Pack mode ends here: no configuration save.
             switch (RunGame(app, commandLine)) {

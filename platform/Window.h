@@ -49,8 +49,10 @@ enum class WindowStyle { Popup, Child };
 // Registers the procedure that receives the messages of windows made with this class name.
 bool RegisterWindowClass(const char* className, WindowProc proc);
 
-// Creates the window hidden; false-y (null) on failure, with the reason in LastErrorText().
-Window* CreateAppWindow(const char* className, const char* title, WindowStyle style, Window* parent);
+// Creates the window hidden, its client area width x height (640 x 480 where either is 0);
+// null on failure, with the reason in LastErrorText().
+Window* CreateAppWindow(const char* className, const char* title, WindowStyle style, Window* parent, int width = 0,
+    int height = 0);
 void ShowAppWindow(Window* window);
 // Outer placement in screen pixels; fullScreen switches to a borderless desktop-sized window.
 void PlaceWindow(Window* window, int x, int y, int width, int height, bool fullScreen);

@@ -52,7 +52,7 @@ bool cApplication::Create(const WindowCreateInfo& info, const char* className, c
     m_instance = info.instance;
     m_parent = info.parent;
     const platform::WindowStyle style = m_parent ? platform::WindowStyle::Child : platform::WindowStyle::Popup;
-    m_window = platform::CreateAppWindow(className, title, style, m_parent);
+    m_window = platform::CreateAppWindow(className, title, style, m_parent, info.width, info.height);
     if (!m_window) {
         LOG_ERROR("Creation window failed (%s)", platform::LastErrorText());
         return false;

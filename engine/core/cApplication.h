@@ -18,6 +18,10 @@ struct WindowCreateInfo {
     void* instance { nullptr };
     int showCommand { 1 };
     platform::Window* parent { nullptr };
+    // The client size the window is made at, before the render system places it; 0 leaves
+    // it to the platform layer.
+    int width { 0 };
+    int height { 0 };
 };
 
 struct WindowRect {

@@ -187,6 +187,18 @@ void Image::Create(std::uint32_t width, std::uint32_t height, std::uint32_t bits
     }
 }
 
+void Image::Adopt(std::uint32_t width, std::uint32_t height, std::uint32_t bits, std::vector<std::uint8_t>&& pixels)
+{
+    if (pixels.empty() || pixels.size() != std::size_t(width) * height * bits / 8) {
+        Clear();
+        return;
+    }
+    m_width = width;
+    m_height = height;
+    m_bits = bits;
+    m_pixels = std::move(pixels);
+}
+
 void Image::Clear()
 {
     m_width = 0;

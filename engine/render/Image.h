@@ -37,6 +37,9 @@ public:
 
     // New bytes are zero; a zero-sized picture has no pixels.
     void Create(std::uint32_t width, std::uint32_t height, std::uint32_t bits);
+    // Takes pixels already laid out for the size and depth, so a decoder that fills every byte
+    // spares the clear of Create; pixels of any other count leave the image empty.
+    void Adopt(std::uint32_t width, std::uint32_t height, std::uint32_t bits, std::vector<std::uint8_t>&& pixels);
 
     void ConvertDepth(std::uint32_t bits, Image* output = nullptr);
     void FlipVertical(Image* output = nullptr);

@@ -1,5 +1,6 @@
 #include "engine/render/RenderManager.h"
 
+#include "engine/core/PropertyValue.h"
 #include "engine/core/cConfig.h"
 #include "engine/core/cLog.h"
 #include "engine/render/CameraManager.h"
@@ -27,12 +28,20 @@ void BindSetting(const char* key, T* variable)
     config->GetValues().BindValue<T>(key, variable);
 }
 
+// The width's key has no "m_video_mode." prefix, unlike the height's.
+constexpr const char* kWidthKey = "x_size";
+constexpr const char* kHeightKey = "m_video_mode.y_size";
+
+bool FitsSurface(std::int32_t size)
+{
+    return size >= 1 && static_cast<std::uint32_t>(size) <= platform::MAX_SURFACE_SIZE;
+}
+
 void BindRenderSettings()
 {
     RenderSettings& s = GetRenderSettings();
-    // The width's key has no "m_video_mode." prefix, unlike the other two.
-    BindSetting("x_size", &s.m_video_mode.x_size);
-    BindSetting("m_video_mode.y_size", &s.m_video_mode.y_size);
+    BindSetting(kWidthKey, &s.m_video_mode.x_size);
+    BindSetting(kHeightKey, &s.m_video_mode.y_size);
     BindSetting("m_video_mode.bpp", &s.m_video_mode.bpp);
     BindSetting("video_fullscreen", &s.video_fullscreen);
     BindSetting("video_vsync", &s.video_vsync);
@@ -55,10 +64,7 @@ void BindRenderSettings()
 void RepairVideoSize()
 {
     VideoMode& mode = GetRenderSettings().m_video_mode;
-    const auto fits = [](std::int32_t size) {
-        return size >= 1 && static_cast<std::uint32_t>(size) <= platform::MAX_SURFACE_SIZE;
-    };
-    if (fits(mode.x_size) && fits(mode.y_size)) {
+    if (FitsSurface(mode.x_size) && FitsSurface(mode.y_size)) {
         return;
     }
     const VideoMode defaults;
@@ -80,7 +86,32 @@ void MeasureDesktop()
     s.wide_desktop = height > 0.0f && static_cast<double>(width / height) > static_cast<double>(1.4f);
 }
 
+// A configured size read as its binding will read it, without binding it; 0 when it is missing
+// or no surface can have it.
+std::int32_t ConfiguredSize(const char* key)
+{
+    PropertyEntry* entry = cConfig::Instance()->GetValues().FindEntry(key);
+    if (entry == nullptr) {
+        return 0;
+    }
+    int size = 0;
+    PropertyFromText(entry->GetText(), size);
+    return FitsSurface(size) ? size : 0;
+}
+
 } // namespace
+
+VideoMode RenderManager::ConfiguredWindowSize()
+{
+    VideoMode mode;
+    const std::int32_t width = ConfiguredSize(kWidthKey);
+    const std::int32_t height = ConfiguredSize(kHeightKey);
+    if (width != 0 && height != 0) {
+        mode.x_size = width;
+        mode.y_size = height;
+    }
+    return mode;
+}
 
 RenderManager::RenderManager()
 {

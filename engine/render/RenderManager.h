@@ -2,6 +2,7 @@
 
 #include "engine/core/Singletone.h"
 #include "engine/core/cSharedPtr.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
 
 #include <vector>
@@ -18,6 +19,11 @@ class RenderManager final : public Singletone<RenderManager>
 public:
     RenderManager();
     ~RenderManager() override;
+
+    // The windowed size the configuration asks for, read before the manager exists so the
+    // window can be made at the size it is shown at: some drivers keep a window's first
+    // framebuffer through a resize, and every frame would then be drawn apart and copied.
+    static VideoMode ConfiguredWindowSize();
 
     // The render system's device test, and a display reset when it asks for one: after a
     // desktop mode change under a windowed display, or a failed restore, nothing would be

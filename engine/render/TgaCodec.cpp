@@ -1,6 +1,7 @@
 #include "engine/render/TgaCodec.h"
 
 #include "engine/core/cLog.h"
+#include "engine/core/cMemoryStream.h"
 #include "engine/core/cStream.h"
 #include "engine/render/Image.h"
 #include "engine/render/TexelWriter.h"
@@ -145,6 +146,18 @@ void ConvertPixel(const std::uint8_t* from, std::uint32_t depth, std::uint8_t* t
     }
 }
 
+// B, G, R(, A) to R, G, B(, A) where the pixels lie; grey pixels stay as they are.
+void SwapRedAndBlueInPlace(std::uint8_t* pixels, std::uint32_t count, std::uint32_t b)
+{
+    if (b == 4) {
+        CopySwappingRedAndBlue(pixels, pixels, count);
+    } else if (b == 3) {
+        for (std::uint32_t x = 0; x < count; ++x, pixels += b) {
+            std::swap(pixels[0], pixels[2]);
+        }
+    }
+}
+
 bool Refuse(const char* reason)
 {
     LOG_WARNING("TGA reader: %s, the picture is not loaded", reason);
@@ -186,10 +199,27 @@ bool TgaCodec::Load(Image& image, cStream& stream)
         return Refuse("the pixel data is shorter than the header announces");
     }
     const bool topLeft = (header.descriptor & kTopLeftOrigin) != 0;
-    Image result;
-    result.Create(header.width, header.height, header.depth == 8 ? 8 : header.depth == 24 ? 24 : 32);
-    const std::uint32_t tb = result.GetBytesPerPixel();
+    const std::uint32_t bits = header.depth == 8 ? 8 : header.depth == 24 ? 24 : 32;
+    const std::uint32_t tb = bits / 8;
     if (!runLength && tb == b) {
+        if (auto* memory = dynamic_cast<cMemoryStream*>(&stream)) {
+            // The file is in memory already: its rows are appended in the image's order and
+            // turned where they lie, while still in the cache, and nothing is cleared first.
+            const std::uint8_t* data = memory->GetData() + memory->Seek(0, SEEK_FROM_CURRENT);
+            const std::size_t rowBytes = std::size_t(header.width) * b;
+            std::vector<std::uint8_t> pixels;
+            pixels.reserve(static_cast<std::size_t>(pictureBytes));
+            for (std::uint32_t y = 0; y < header.height; ++y) {
+                const std::uint8_t* from = data + rowBytes * (topLeft ? header.height - 1 - y : y);
+                pixels.insert(pixels.end(), from, from + rowBytes);
+                SwapRedAndBlueInPlace(pixels.data() + rowBytes * y, header.width, b);
+            }
+            memory->Seek(static_cast<std::int32_t>(pictureBytes), SEEK_FROM_CURRENT);
+            image.Adopt(header.width, header.height, bits, std::move(pixels));
+            return true;
+        }
+        Image result;
+        result.Create(header.width, header.height, bits);
         // Plain pixels of the image's own size are read straight into their rows and turned
         // from B, G, R to R, G, B where they lie.
         for (std::uint32_t k = 0; k < header.height; ++k) {
@@ -197,17 +227,13 @@ bool TgaCodec::Load(Image& image, cStream& stream)
             if (stream.Read(to, header.width * b) != header.width * b) {
                 return Refuse("the pixel data could not be read");
             }
-            if (b == 4) {
-                CopySwappingRedAndBlue(to, to, header.width);
-            } else if (b == 3) {
-                for (std::uint32_t x = 0; x < header.width; ++x, to += b) {
-                    std::swap(to[0], to[2]);
-                }
-            }
+            SwapRedAndBlueInPlace(to, header.width, b);
         }
         image = std::move(result);
         return true;
     }
+    Image result;
+    result.Create(header.width, header.height, bits);
     std::vector<std::uint8_t> data(static_cast<std::size_t>(std::min(left, runLength ? pixels * (b + 1) : pictureBytes)));
     if (stream.Read(data.data(), static_cast<std::uint32_t>(data.size())) != data.size()) {
         return Refuse("the pixel data could not be read");

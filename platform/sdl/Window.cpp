@@ -194,7 +194,7 @@ bool RegisterWindowClass(const char* className, WindowProc proc)
     return true;
 }
 
-Window* CreateAppWindow(const char* className, const char* title, WindowStyle, Window* parent)
+Window* CreateAppWindow(const char* className, const char* title, WindowStyle, Window* parent, int width, int height)
 {
     auto cls = S().classes.find(className ? className : "");
     if (cls == S().classes.end()) {
@@ -211,7 +211,11 @@ Window* CreateAppWindow(const char* className, const char* title, WindowStyle, W
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
-    SDL_Window* sdl = SDL_CreateWindow(title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 640, 480,
+    if (width <= 0 || height <= 0) {
+        width = 640;
+        height = 480;
+    }
+    SDL_Window* sdl = SDL_CreateWindow(title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
         SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
     if (!sdl) {
         S().lastError = SDL_GetError();

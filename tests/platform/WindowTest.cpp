@@ -39,4 +39,28 @@ TEST(WindowTest, WaitForAMessageEndsWithinItsBoundWhenNothingArrives)
     EXPECT_LT(waited, std::chrono::milliseconds(2000));
 }
 
+std::intptr_t PassOn(platform::Window* w, std::uint32_t m, std::uintptr_t wp, std::intptr_t lp)
+{
+    return platform::DefaultWindowProc(w, m, wp, lp);
+}
+
+// A window made at the size it will be shown at has a framebuffer of that size from the start,
+// which some drivers keep through every later resize.
+TEST(WindowTest, WindowIsMadeAtTheAskedSizeOrTheLayersDefault)
+{
+    ASSERT_TRUE(platform::RegisterWindowClass("WindowTest", PassOn));
+    struct Case {
+        int width, height, expectedWidth, expectedHeight;
+    };
+    for (const Case c : { Case { 800, 600, 800, 600 }, Case { 0, 0, 640, 480 }, Case { 300, 0, 640, 480 } }) {
+        platform::Window* window
+            = platform::CreateAppWindow("WindowTest", "WindowTest", platform::WindowStyle::Popup, nullptr, c.width, c.height);
+        ASSERT_NE(window, nullptr) << platform::LastErrorText();
+        int width = 0, height = 0;
+        platform::ClientSize(window, width, height);
+        EXPECT_EQ(width, c.expectedWidth) << c.width << "x" << c.height;
+        EXPECT_EQ(height, c.expectedHeight) << c.width << "x" << c.height;
+    }
+}
+
 } // namespace

@@ -38,6 +38,24 @@ TEST(ImageTest, CreateSizesThePixelsAndZeroSizeIsEmpty)
     EXPECT_EQ(image.GetHeight(), 5u);
 }
 
+// A decoder hands over pixels it filled; a count that does not fit the size would let a reader
+// of the rows run past them.
+TEST(ImageTest, AdoptedPixelsMustFitTheSize)
+{
+    Image image = MakeImage(1, 1, 8, { 9 });
+    image.Adopt(2, 1, 24, { 1, 2, 3, 4, 5, 6 });
+    EXPECT_EQ(image.GetWidth(), 2u);
+    EXPECT_EQ(image.GetBits(), 24u);
+    EXPECT_EQ(image.GetPixels(), (std::vector<std::uint8_t> { 1, 2, 3, 4, 5, 6 }));
+    for (std::vector<std::uint8_t> wrong : { std::vector<std::uint8_t> { 1, 2, 3 }, std::vector<std::uint8_t> {} }) {
+        Image other = MakeImage(1, 1, 8, { 9 });
+        other.Adopt(2, 1, 24, std::move(wrong));
+        EXPECT_TRUE(other.IsEmpty());
+        EXPECT_EQ(other.GetWidth(), 0u);
+        EXPECT_EQ(other.GetBits(), 0u);
+    }
+}
+
 TEST(ImageTest, DepthConversionsKeepColoursAndGreyWeightsKeepWhite)
 {
     const Image rgb = MakeImage(2, 2, 24, { 255, 255, 255, 255, 0, 0, 0, 255, 0, 0, 0, 255 });

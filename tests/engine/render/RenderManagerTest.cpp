@@ -63,6 +63,31 @@ TEST(RenderManagerTest, SettingsAreBoundPersistentKeysWithTheirDefaults)
     config->SetValue("m_video_mode.y_size", "768");
 }
 
+// Read before the manager exists, so the window is made at the size it is shown at; a size the
+// manager would repair gives the default.
+TEST(RenderManagerTest, ConfiguredWindowSizeIsTheConfiguredOneOrTheDefault)
+{
+    struct Case {
+        const char* width;
+        const char* height;
+        std::int32_t expectedWidth, expectedHeight;
+    };
+    cConfig* config = cConfig::Instance();
+    const std::string width = config->GetValue("x_size");
+    const std::string height = config->GetValue("m_video_mode.y_size");
+    for (const Case c : { Case { "800", "600", 800, 600 }, Case { "1280", "720", 1280, 720 }, Case { "", "", 1024, 768 },
+             Case { "800", "0", 1024, 768 }, Case { "-800", "600", 1024, 768 },
+             Case { "99999", "600", 1024, 768 } }) {
+        config->SetValue("x_size", c.width);
+        config->SetValue("m_video_mode.y_size", c.height);
+        const VideoMode size = RenderManager::ConfiguredWindowSize();
+        EXPECT_EQ(size.x_size, c.expectedWidth) << c.width << " x " << c.height;
+        EXPECT_EQ(size.y_size, c.expectedHeight) << c.width << " x " << c.height;
+    }
+    config->SetValue("x_size", width);
+    config->SetValue("m_video_mode.y_size", height);
+}
+
 TEST(RenderManagerTest, WideDesktopIsMoreThanOnePointFourWide)
 {
     struct Case {

@@ -1,6 +1,7 @@
 #include "engine/render/TgaCodec.h"
 
 #include "engine/core/cMemoryStream.h"
+#include "engine/core/cSubStream.h"
 #include "engine/render/Image.h"
 #include "tests/support/StreamBytes.h"
 #include "tools/ImageSynth.h"
@@ -87,13 +88,25 @@ TEST(TgaCodecTest, LoadsEveryTypeDepthAndOrigin)
         { "trailing bytes after the picture", { .type = 3, .width = 1, .height = 1, .depth = 8 }, Bytes({ 4, 0, 0, 0 }), 8,
             { 4 } },
     };
+    // A file in memory is read where it lies, any other stream through reads: the same
+    // picture either way, and from a file that starts inside a larger block too.
+    const std::string before = "before";
     for (const Case& c : cases) {
-        Image image;
-        ASSERT_TRUE(LoadTga(HeaderBytes(c.header) + c.data, image)) << c.name;
-        EXPECT_EQ(image.GetWidth(), c.header.width) << c.name;
-        EXPECT_EQ(image.GetHeight(), c.header.height) << c.name;
-        EXPECT_EQ(image.GetBits(), c.bits) << c.name;
-        EXPECT_EQ(image.GetPixels(), c.pixels) << c.name;
+        const std::string file = HeaderBytes(c.header) + c.data;
+        cMemoryStream inside = StreamOf(before + file + "after");
+        inside.Seek(static_cast<std::int32_t>(before.size()), SEEK_FROM_START);
+        cMemoryStream parent = StreamOf(file);
+        cSubStream through(&parent, 0, static_cast<std::uint32_t>(file.size()));
+        cMemoryStream memory = StreamOf(file);
+        for (cStream* stream : { static_cast<cStream*>(&memory), static_cast<cStream*>(&inside), static_cast<cStream*>(&through) }) {
+            const std::string name = std::string(c.name) + (stream == &memory ? "" : stream == &inside ? ", inside a block" : ", through reads");
+            Image image;
+            ASSERT_TRUE(TgaCodec().Load(image, *stream)) << name;
+            EXPECT_EQ(image.GetWidth(), c.header.width) << name;
+            EXPECT_EQ(image.GetHeight(), c.header.height) << name;
+            EXPECT_EQ(image.GetBits(), c.bits) << name;
+            EXPECT_EQ(image.GetPixels(), c.pixels) << name;
+        }
     }
 }
 
