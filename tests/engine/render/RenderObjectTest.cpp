@@ -3,8 +3,11 @@
 #include "engine/core/cMemoryStream.h"
 #include "engine/render/MeshController.h"
 #include "engine/render/MeshLoaderRegistry.h"
+#include "engine/render/Image.h"
 #include "engine/render/ModelFileLoader.h"
+#include "engine/render/Shader.h"
 #include "tests/engine/render/TexturedQuadFixture.h"
+#include "tools/ImageSynth.h"
 #include "tools/ModelSynth.h"
 
 #include <gtest/gtest.h>
@@ -40,6 +43,15 @@ cResourceObjectPtr<Mesh> OppositeTriangles()
     const std::uint16_t indices[6] = { 0, 1, 2, 3, 4, 5 };
     mesh->GetIndexBuffer()->Write(0, 6, 2, indices);
     return cResourceObjectPtr<Mesh>(mesh);
+}
+
+cResourceObjectPtr<Mesh> MeshOf(const modelgen::ModelDescription& model)
+{
+    const std::string bytes = modelgen::WriteModel(model);
+    cMemoryStream stream;
+    stream.Write(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+    stream.Seek(0, SEEK_FROM_START);
+    return cResourceObjectPtr<Mesh>(new Mesh("generated", stream));
 }
 
 TEST(MeshTest, BuiltMeshesChooseTheirBufferKindAndIndexOrder)
@@ -150,6 +162,51 @@ TEST_F(RenderObjectTest, TwoSidedObjectDrawsBothWindingsInTwoPasses)
         object.Render();
         const int expected = 64 * c.layers;
         ExpectRgb(rendertest::ReadPixel(kSize / 2, kSize / 2), { expected, expected, expected }, c.what, 4);
+    }
+}
+
+// Every generated model over a picture whose top half is red and bottom half blue: the red
+// half must show above the blue one, as the picture stands, whatever the model's shape.
+TEST_F(RenderObjectTest, GeneratedModelsShowThePictureUpright)
+{
+    const Rgb red { 230, 40, 40 };
+    const Rgb blue { 40, 40, 230 };
+    Image picture;
+    picture.Create(16, 16, 24);
+    for (std::uint32_t y = 0; y < picture.GetHeight(); ++y) {
+        const Rgb c = y < picture.GetHeight() / 2 ? blue : red; // row 0 is the bottom
+        std::uint8_t* pixel = picture.GetRow(y);
+        for (std::uint32_t x = 0; x < picture.GetWidth(); ++x, pixel += 3) {
+            pixel[0] = static_cast<std::uint8_t>(c.r);
+            pixel[1] = static_cast<std::uint8_t>(c.g);
+            pixel[2] = static_cast<std::uint8_t>(c.b);
+        }
+    }
+    AddPicture("halves.tga", imagegen::EncodeTga(picture));
+    OpenPictures();
+    const cResourceObjectPtr<Shader> shader(new Shader(std::make_unique<ShaderDescriptor>("\\halves", "", true, false)));
+
+    using modelgen::Shape;
+    const struct {
+        const char* what;
+        modelgen::ModelDescription model;
+        int top, bottom; // screen rows inside the model's upper and lower halves
+    } cases[] = {
+        { "unit quad", modelgen::QuadModel(), 20, 44 },
+        { "morph quad at half size", modelgen::MorphModel(2), 26, 38 },
+        { "skinned quad at rest", modelgen::SkinnedModel(2), 20, 44 },
+        { "shape quad", modelgen::ShapeModel(Shape::Quad, {}, 2.0f, 2.0f), 4, 60 },
+        { "shape diamond", modelgen::ShapeModel(Shape::Diamond, {}, 2.0f, 2.0f), 12, 52 },
+        { "shape diamond off centre", modelgen::ShapeModel(Shape::Diamond, { 0.0f, 0.5f, 0.0f }, 1.0f, 1.0f, 3, 1.0f, 0.5f), 8, 24 },
+    };
+    for (const auto& c : cases) {
+        NewFrame();
+        RenderObject object(MeshOf(c.model), 0);
+        object.SetShader(shader);
+        object.Update(AnimationStep::None);
+        object.Render();
+        ExpectRgb(rendertest::ReadPixel(kSize / 2, c.top), red, std::string(c.what) + ", upper half");
+        ExpectRgb(rendertest::ReadPixel(kSize / 2, c.bottom), blue, std::string(c.what) + ", lower half");
     }
 }
 
