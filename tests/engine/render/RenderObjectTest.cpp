@@ -7,6 +7,8 @@
 #include "engine/render/ModelFileLoader.h"
 #include "engine/render/Shader.h"
 #include "tests/engine/render/TexturedQuadFixture.h"
+#include "tests/support/TestEnvironment.h"
+#include "tools/GuiDataSynth.h"
 #include "tools/ImageSynth.h"
 #include "tools/ModelSynth.h"
 
@@ -207,6 +209,44 @@ TEST_F(RenderObjectTest, GeneratedModelsShowThePictureUpright)
         object.Render();
         ExpectRgb(rendertest::ReadPixel(kSize / 2, c.top), red, std::string(c.what) + ", upper half");
         ExpectRgb(rendertest::ReadPixel(kSize / 2, c.bottom), blue, std::string(c.what) + ", lower half");
+    }
+}
+
+// A GUI model spanning one cell of a 4 x 2 grid, as the GUI data generator writes it: frame n
+// of the grid shader shows cell n, counted row by row from the picture's top-left.
+TEST_F(RenderObjectTest, GeneratedCellModelsShowCellNAtFrameN)
+{
+    const std::string data = testsupport::MakeTempDir("cell_models");
+    const std::string description = data + "/cells.gui";
+    testsupport::WriteFile(description, R"(<scene name="probe">
+  <models>
+    <model name="quad" order="1" cell="0.25 0.5" shape="quad" centre="0 0" size="2 2"/>
+    <model name="diamond" order="2" cell="0.25 0.5" shape="diamond" centre="0 0" size="2 2"/>
+  </models>
+</scene>)");
+    ASSERT_TRUE(guigen::WriteGuiData(data, description));
+    AddPicture("grid.tga", imagegen::EncodeTga(imagegen::GridPicture(4, 2, 16)));
+    OpenPictures();
+    const cResourceObjectPtr<Shader> shader(
+        new Shader(std::make_unique<ShaderDescriptor>(false, SSAT_NET, 4, 2, 8, 0.0f, "\\grid", "", false)));
+
+    for (const char* name : { "quad", "diamond" }) {
+        const std::string bytes = testsupport::ReadFile(data + "/probe/" + name + ".mlf");
+        cMemoryStream stream;
+        stream.Write(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+        stream.Seek(0, SEEK_FROM_START);
+        RenderObject object(cResourceObjectPtr<Mesh>(new Mesh(name, stream)), 0);
+        object.SetShader(shader);
+        for (std::uint32_t frame = 0; frame < 8; ++frame) {
+            object.GetShaderInstance().SetPosition(0, static_cast<float>(frame));
+            object.GetShaderInstance().Advance(0.0f);
+            NewFrame();
+            object.Render();
+            const Color c = imagegen::GridCellColor(frame);
+            ExpectRgb(rendertest::ReadPixel(kSize / 2, kSize / 2),
+                { imagegen::ColorByte(c.r), imagegen::ColorByte(c.g), imagegen::ColorByte(c.b) },
+                std::string(name) + ", frame " + std::to_string(frame));
+        }
     }
 }
 
