@@ -1,9 +1,9 @@
 #include "engine/render/RenderObject.h"
 
 #include "engine/core/cMemoryStream.h"
+#include "engine/render/Image.h"
 #include "engine/render/MeshController.h"
 #include "engine/render/MeshLoaderRegistry.h"
-#include "engine/render/Image.h"
 #include "engine/render/ModelFileLoader.h"
 #include "engine/render/Shader.h"
 #include "tests/engine/render/TexturedQuadFixture.h"
@@ -47,9 +47,9 @@ cResourceObjectPtr<Mesh> OppositeTriangles()
     return cResourceObjectPtr<Mesh>(mesh);
 }
 
-cResourceObjectPtr<Mesh> MeshOf(const modelgen::ModelDescription& model)
+// A mesh read from the bytes of a model file.
+cResourceObjectPtr<Mesh> MeshOf(const std::string& bytes)
 {
-    const std::string bytes = modelgen::WriteModel(model);
     cMemoryStream stream;
     stream.Write(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
     stream.Seek(0, SEEK_FROM_START);
@@ -203,7 +203,7 @@ TEST_F(RenderObjectTest, GeneratedModelsShowThePictureUpright)
     };
     for (const auto& c : cases) {
         NewFrame();
-        RenderObject object(MeshOf(c.model), 0);
+        RenderObject object(MeshOf(modelgen::WriteModel(c.model)), 0);
         object.SetShader(shader);
         object.Update(AnimationStep::None);
         object.Render();
@@ -231,11 +231,7 @@ TEST_F(RenderObjectTest, GeneratedCellModelsShowCellNAtFrameN)
         new Shader(std::make_unique<ShaderDescriptor>(false, SSAT_NET, 4, 2, 8, 0.0f, "\\grid", "", false)));
 
     for (const char* name : { "quad", "diamond" }) {
-        const std::string bytes = testsupport::ReadFile(data + "/probe/" + name + ".mlf");
-        cMemoryStream stream;
-        stream.Write(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
-        stream.Seek(0, SEEK_FROM_START);
-        RenderObject object(cResourceObjectPtr<Mesh>(new Mesh(name, stream)), 0);
+        RenderObject object(MeshOf(testsupport::ReadFile(data + "/probe/" + name + ".mlf")), 0);
         object.SetShader(shader);
         for (std::uint32_t frame = 0; frame < 8; ++frame) {
             object.GetShaderInstance().SetPosition(0, static_cast<float>(frame));
