@@ -137,11 +137,12 @@ XmlNode* WriteModel(Output& out, const XmlNode& model)
     }
     modelgen::ModelDescription mesh = modelgen::ShapeModel(shape, Vector3(centre.x, centre.y, 0.0f), size.x, size.y,
         static_cast<std::uint32_t>(frames), XmlGetFloat(&model, "from", 1.0f), XmlGetFloat(&model, "to", 1.0f));
-    // A model over a grid shader shows one cell of the picture at a time.
+    // A model over a grid shader shows one cell of the picture at a time: the top-left one,
+    // from which the shader's frames walk right and then down the picture.
     const Vector2 cell = XmlGetVec2(&model, "cell", Vector2(1.0f, 1.0f));
     for (modelgen::FileVertex& vertex : mesh.vertices) {
         vertex.u *= cell.x;
-        vertex.v *= cell.y;
+        vertex.v = 1.0f - (1.0f - vertex.v) * cell.y;
     }
     const std::string plane = XmlGetString(&model, "plane", "xy");
     if (plane == "xz") {

@@ -120,10 +120,10 @@ ModelDescription QuadModel()
     model.flags = MESH_PLAIN | MESH_LIST;
     model.vertex_count = 4;
     model.vertices = {
-        { 0.0f, 0.0f, { 0, 0, 1 }, { -0.5f, 0.5f, 0 } },
-        { 1.0f, 0.0f, { 0, 0, 1 }, { 0.5f, 0.5f, 0 } },
-        { 0.0f, 1.0f, { 0, 0, 1 }, { -0.5f, -0.5f, 0 } },
-        { 1.0f, 1.0f, { 0, 0, 1 }, { 0.5f, -0.5f, 0 } },
+        { 0.0f, 1.0f, { 0, 0, 1 }, { -0.5f, 0.5f, 0 } },
+        { 1.0f, 1.0f, { 0, 0, 1 }, { 0.5f, 0.5f, 0 } },
+        { 0.0f, 0.0f, { 0, 0, 1 }, { -0.5f, -0.5f, 0 } },
+        { 1.0f, 0.0f, { 0, 0, 1 }, { 0.5f, -0.5f, 0 } },
     };
     model.indices = { 0, 1, 2, 2, 1, 3 };
     model.boxes = { { { -0.5f, -0.5f, 0 }, { 0.5f, 0.5f, 0 } } };
@@ -161,7 +161,7 @@ ModelDescription ShapeModel(Shape shape, const Vector3& centre, float width, flo
         unit[3].position = { 0.0f, -0.5f, 0 };
         for (FileVertex& v : unit) {
             v.u = v.position.x + 0.5f;
-            v.v = 0.5f - v.position.y;
+            v.v = v.position.y + 0.5f;
         }
     }
     frames = std::max(frames, 1u);
@@ -203,10 +203,10 @@ ModelDescription SkinnedModel(std::uint32_t frames)
     // A strip of four vertices: the lower two on the root, the upper two on the tip.
     model.vertex_count = 4;
     model.indices = { 0, 1, 2, 3 };
-    const FileSkinVertex lowLeft { 0, 1, { { 0, 1.0f, { 0, 0, 1 }, { -0.5f, -0.5f, 0 } } } };
-    const FileSkinVertex lowRight { 1, 1, { { 0, 1.0f, { 0, 0, 1 }, { 0.5f, -0.5f, 0 } } } };
-    const FileSkinVertex highLeft { 0, 0, { { 1, 1.0f, { 0, 0, 1 }, { -0.5f, 0.5f, 0 } } } };
-    const FileSkinVertex highRight { 1, 0, { { 1, 1.0f, { 0, 0, 1 }, { 0.5f, 0.5f, 0 } } } };
+    const FileSkinVertex lowLeft { 0, 0, { { 0, 1.0f, { 0, 0, 1 }, { -0.5f, -0.5f, 0 } } } };
+    const FileSkinVertex lowRight { 1, 0, { { 0, 1.0f, { 0, 0, 1 }, { 0.5f, -0.5f, 0 } } } };
+    const FileSkinVertex highLeft { 0, 1, { { 1, 1.0f, { 0, 0, 1 }, { -0.5f, 0.5f, 0 } } } };
+    const FileSkinVertex highRight { 1, 1, { { 1, 1.0f, { 0, 0, 1 }, { 0.5f, 0.5f, 0 } } } };
     model.skin_vertices = { highLeft, highRight, lowLeft, lowRight };
     model.boxes = { { { -0.5f, -0.5f, 0 }, { 0.5f, 0.5f, 0 } } };
     return model;

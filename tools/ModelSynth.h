@@ -72,7 +72,9 @@ std::string WriteModel(const ModelDescription& model);
 // damaged files: counts are written as the description gives them.
 void WriteModelBody(const ModelDescription& model, cStream& out);
 
-// The samples. A unit quad in the xy plane, centred on the origin, as a list of two triangles.
+// The samples. Their texture coordinates grow with x and y: row 0 of a picture is its bottom,
+// so v = 0 lies on the bottom edge and pictures show upright.
+// A unit quad in the xy plane, centred on the origin, as a list of two triangles.
 ModelDescription QuadModel();
 // A quad that grows from half to full size over `frames` frames.
 ModelDescription MorphModel(std::uint32_t frames = 4);
@@ -90,7 +92,7 @@ enum class Shape {
 
 // A shape of `width` x `height` centred on `centre`; with several frames a morph model that
 // scales it from `from` to `to` times that size, linearly over the frames. Texture coordinates
-// span the shape's box from 0 to 1.
+// span the shape's box from 0 to 1, v from its bottom to its top.
 ModelDescription ShapeModel(Shape shape, const Vector3& centre, float width, float height, std::uint32_t frames = 1,
     float from = 1.0f, float to = 1.0f);
 

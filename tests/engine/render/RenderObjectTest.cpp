@@ -1,10 +1,15 @@
 #include "engine/render/RenderObject.h"
 
 #include "engine/core/cMemoryStream.h"
+#include "engine/render/Image.h"
 #include "engine/render/MeshController.h"
 #include "engine/render/MeshLoaderRegistry.h"
 #include "engine/render/ModelFileLoader.h"
+#include "engine/render/Shader.h"
 #include "tests/engine/render/TexturedQuadFixture.h"
+#include "tests/support/TestEnvironment.h"
+#include "tools/GuiDataSynth.h"
+#include "tools/ImageSynth.h"
 #include "tools/ModelSynth.h"
 
 #include <gtest/gtest.h>
@@ -40,6 +45,15 @@ cResourceObjectPtr<Mesh> OppositeTriangles()
     const std::uint16_t indices[6] = { 0, 1, 2, 3, 4, 5 };
     mesh->GetIndexBuffer()->Write(0, 6, 2, indices);
     return cResourceObjectPtr<Mesh>(mesh);
+}
+
+// A mesh read from the bytes of a model file.
+cResourceObjectPtr<Mesh> MeshOf(const std::string& bytes)
+{
+    cMemoryStream stream;
+    stream.Write(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+    stream.Seek(0, SEEK_FROM_START);
+    return cResourceObjectPtr<Mesh>(new Mesh("generated", stream));
 }
 
 TEST(MeshTest, BuiltMeshesChooseTheirBufferKindAndIndexOrder)
@@ -150,6 +164,85 @@ TEST_F(RenderObjectTest, TwoSidedObjectDrawsBothWindingsInTwoPasses)
         object.Render();
         const int expected = 64 * c.layers;
         ExpectRgb(rendertest::ReadPixel(kSize / 2, kSize / 2), { expected, expected, expected }, c.what, 4);
+    }
+}
+
+// Every generated model over a picture whose top half is red and bottom half blue: the red
+// half must show above the blue one, as the picture stands, whatever the model's shape.
+TEST_F(RenderObjectTest, GeneratedModelsShowThePictureUpright)
+{
+    const Rgb red { 230, 40, 40 };
+    const Rgb blue { 40, 40, 230 };
+    Image picture;
+    picture.Create(16, 16, 24);
+    for (std::uint32_t y = 0; y < picture.GetHeight(); ++y) {
+        const Rgb c = y < picture.GetHeight() / 2 ? blue : red; // row 0 is the bottom
+        std::uint8_t* pixel = picture.GetRow(y);
+        for (std::uint32_t x = 0; x < picture.GetWidth(); ++x, pixel += 3) {
+            pixel[0] = static_cast<std::uint8_t>(c.r);
+            pixel[1] = static_cast<std::uint8_t>(c.g);
+            pixel[2] = static_cast<std::uint8_t>(c.b);
+        }
+    }
+    AddPicture("halves.tga", imagegen::EncodeTga(picture));
+    OpenPictures();
+    const cResourceObjectPtr<Shader> shader(new Shader(std::make_unique<ShaderDescriptor>("\\halves", "", true, false)));
+
+    using modelgen::Shape;
+    const struct {
+        const char* what;
+        modelgen::ModelDescription model;
+        int top, bottom; // screen rows inside the model's upper and lower halves
+    } cases[] = {
+        { "unit quad", modelgen::QuadModel(), 20, 44 },
+        { "morph quad at half size", modelgen::MorphModel(2), 26, 38 },
+        { "skinned quad at rest", modelgen::SkinnedModel(2), 20, 44 },
+        { "shape quad", modelgen::ShapeModel(Shape::Quad, {}, 2.0f, 2.0f), 4, 60 },
+        { "shape diamond", modelgen::ShapeModel(Shape::Diamond, {}, 2.0f, 2.0f), 12, 52 },
+        { "shape diamond off centre", modelgen::ShapeModel(Shape::Diamond, { 0.0f, 0.5f, 0.0f }, 1.0f, 1.0f, 3, 1.0f, 0.5f), 8, 24 },
+    };
+    for (const auto& c : cases) {
+        NewFrame();
+        RenderObject object(MeshOf(modelgen::WriteModel(c.model)), 0);
+        object.SetShader(shader);
+        object.Update(AnimationStep::None);
+        object.Render();
+        ExpectRgb(rendertest::ReadPixel(kSize / 2, c.top), red, std::string(c.what) + ", upper half");
+        ExpectRgb(rendertest::ReadPixel(kSize / 2, c.bottom), blue, std::string(c.what) + ", lower half");
+    }
+}
+
+// A GUI model spanning one cell of a 4 x 2 grid, as the GUI data generator writes it: frame n
+// of the grid shader shows cell n, counted row by row from the picture's top-left.
+TEST_F(RenderObjectTest, GeneratedCellModelsShowCellNAtFrameN)
+{
+    const std::string data = testsupport::MakeTempDir("cell_models");
+    const std::string description = data + "/cells.gui";
+    testsupport::WriteFile(description, R"(<scene name="probe">
+  <models>
+    <model name="quad" order="1" cell="0.25 0.5" shape="quad" centre="0 0" size="2 2"/>
+    <model name="diamond" order="2" cell="0.25 0.5" shape="diamond" centre="0 0" size="2 2"/>
+  </models>
+</scene>)");
+    ASSERT_TRUE(guigen::WriteGuiData(data, description));
+    AddPicture("grid.tga", imagegen::EncodeTga(imagegen::GridPicture(4, 2, 16)));
+    OpenPictures();
+    const cResourceObjectPtr<Shader> shader(
+        new Shader(std::make_unique<ShaderDescriptor>(false, SSAT_NET, 4, 2, 8, 0.0f, "\\grid", "", false)));
+
+    for (const char* name : { "quad", "diamond" }) {
+        RenderObject object(MeshOf(testsupport::ReadFile(data + "/probe/" + name + ".mlf")), 0);
+        object.SetShader(shader);
+        for (std::uint32_t frame = 0; frame < 8; ++frame) {
+            object.GetShaderInstance().SetPosition(0, static_cast<float>(frame));
+            object.GetShaderInstance().Advance(0.0f);
+            NewFrame();
+            object.Render();
+            const Color c = imagegen::GridCellColor(frame);
+            ExpectRgb(rendertest::ReadPixel(kSize / 2, kSize / 2),
+                { imagegen::ColorByte(c.r), imagegen::ColorByte(c.g), imagegen::ColorByte(c.b) },
+                std::string(name) + ", frame " + std::to_string(frame));
+        }
     }
 }
 
