@@ -119,12 +119,13 @@ for reader in "${readers[@]}"; do
   rm -rf "$work/seeds" "$work/made"
   mkdir -p "$work/corpus" "$work/seeds" "$work/made" "$work/artifacts"
   make_seeds "$reader" "$work/seeds" "$work/made"
-  # The fuzzer's own output goes to a file and is shown only when something was found.
+  # The fuzzer's own output, and what the readers print of the inputs they refuse, go to a file
+  # that is shown only when something was found.
   log="$work/fuzz.log"
   if ! ORV_FUZZ_SEEDS="$work/seeds" SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=1 \
     LSAN_OPTIONS=suppressions="$suppressions" UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     "$build/fuzz/${reader}_fuzz" -max_total_time="$seconds" -max_len="$(max_len_of "$reader")" -timeout=10 \
-    -rss_limit_mb=2048 -artifact_prefix="$work/artifacts/" "$work/corpus" "$work/seeds" 2>"$log"; then
+    -rss_limit_mb=2048 -artifact_prefix="$work/artifacts/" "$work/corpus" "$work/seeds" >"$log" 2>&1; then
     tail -n 80 "$log"
     echo "fuzz: the $reader reader failed; reproducers in $work/artifacts" >&2
     status=1
