@@ -1,7 +1,8 @@
 // A player for the entry test: the real program (GameMain, as main.cpp runs it) with a script
 // that, between frames, pushes the SDL events a player's close button and mouse make and
 // watches the exit box. A timer thread only wakes the script; every step runs on the main
-// thread inside the program's own event pump. Prints one line per failed check and "done"
+// thread inside the program's own event pump, and at most one step a presented frame, so a
+// slow machine never sees a press and its release arrive in one frame. Prints one line per failed check and "done"
 // when the script ran to its end, into the file ORV_PLAYER_REPORT names; the exit code is the
 // program's.
 
@@ -12,6 +13,7 @@
 #include "game/framework/GameYesNoBox.h"
 #include "game/framework/MessageBoxes.h"
 #include "platform/D3D7.h"
+#include "platform/DDrawTesting.h"
 #include "platform/Window.h"
 #include "platform/sdl/OsEvent.h"
 #include "platform/sdl/SdlWindow.h"
@@ -40,6 +42,7 @@ int s_step = 0;
 int s_wait = 0;
 std::vector<std::string> s_failures;
 int s_title_pixels = -1;
+std::uint32_t s_frames_seen = 0;
 
 void Check(bool ok, const std::string& what)
 {
@@ -90,11 +93,19 @@ int BoxState()
     return box == nullptr ? -1 : box->GetState();
 }
 
-// The script: one step per wake-up; a step that waits for the box returns early.
+// Frames presented so far, windowed or flipped.
+std::uint32_t PresentedFrames()
+{
+    const platform::DDrawTrace& trace = platform::GetDDrawTrace();
+    return trace.presentBlts + trace.flips;
+}
+
+// The script: one step per presented frame; a step that waits for the box returns early.
 void Step()
 {
-    if (!theGame::Exists())
+    if (!theGame::Exists() || PresentedFrames() == s_frames_seen)
         return;
+    s_frames_seen = PresentedFrames();
     if (s_wait > 0) {
         --s_wait;
         return;
