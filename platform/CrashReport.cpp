@@ -683,6 +683,14 @@ int WriteCrashReport(const CrashInfo* crash)
         }
         close(fd);
     }
+    // The program works in its own folder, which is seldom where it was started from.
+    static char directory[PATH_MAX];
+    if (getcwd(directory, sizeof(directory)) == nullptr)
+        strcpy(directory, ".");
+    g_text.Put(fd >= 0 ? "Crash report written to " : "Crash report could not be written to ")
+        .Put(directory)
+        .Put("/crash.txt")
+        .WriteLine(STDERR_FILENO);
     StartReporter();
     return 1;
 }

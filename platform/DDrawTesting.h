@@ -60,6 +60,8 @@ struct TestDisplay {
     std::vector<TestDisplayMode> modes;
     // Added to every device's triangle raster capabilities.
     std::uint32_t extraRasterCaps { 0 };
+    // The driver refuses every swap interval, as some desktop drivers do.
+    bool swapIntervalRefused { false };
 };
 
 // Replaces the real desktop and mode list until ClearTestDisplay. Changing the desktop while
@@ -75,12 +77,19 @@ struct DDrawTrace {
     std::uint32_t flipFlags { 0 };
     std::uint32_t flips { 0 };
     std::uint32_t presentBlts { 0 };
+    // Presents that copied a render target onto the window rather than showing what a
+    // target drew into the window itself.
+    std::uint32_t presentCopies { 0 };
     std::uint32_t verticalBlankWaits { 0 };
     GUID createdDevice;
     std::uint32_t devicesCreated { 0 };
     std::uint32_t contextsCreated { 0 };
     bool zBufferAttached { false };
 };
+
+// Off, the device sends every piece of state at every draw as if it knew nothing of what GL
+// holds; on (the default) it sends only what changed.
+void SetStateShadowing(bool on);
 
 const DDrawTrace& GetDDrawTrace();
 void ResetDDrawTrace();

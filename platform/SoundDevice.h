@@ -9,6 +9,10 @@
 // buffer operation takes for the few instructions it needs. When no audio output can be
 // opened, the device runs silent: a clock thread moves the cursors as real output would, so
 // the rest of the program behaves exactly the same.
+//
+// A stepped device plays only as far as its owner lets it (RunOutput): the output's callback
+// waits for the next step, so what comes out between two of the owner's own steps is exactly
+// what it asked for, however busy the machine is. Tests use it; the game never does.
 
 #include "platform/SoundBuffer.h"
 
@@ -29,16 +33,24 @@ constexpr std::uint32_t SOUND_COOP_PRIORITY = 2;
 
 constexpr std::uint32_t SOUND_OUTPUT_RATE = 44100;
 
+// Who paces the output: the audio driver in real time, or the owner through RunOutput.
+enum class SoundPace { RealTime, Stepped };
+
 class SoundDevice final {
 public:
     SoundDevice(const SoundDevice&) = delete;
     SoundDevice& operator=(const SoundDevice&) = delete;
 
     // Always gives a device; see IsSilent.
-    static SoundResult Create(SoundDevice** device);
+    static SoundResult Create(SoundDevice** device, SoundPace pace = SoundPace::RealTime);
 
     SoundResult SetCooperativeLevel(Window* window, std::uint32_t level);
     SoundResult CreateSoundBuffer(const SoundBufferDesc& desc, SoundBuffer** buffer);
+
+    // A stepped device plays the next `frames` frames of output and returns once they are
+    // mixed; the driver has written them out by the time the device is released. A silent one
+    // mixes them on the caller's thread. Does nothing on a real-time device.
+    void RunOutput(std::uint32_t frames);
 
     // Closes the output and frees every buffer still alive; the pointer is invalid afterwards.
     void Release();
@@ -55,7 +67,12 @@ private:
 
     void Open();
     void Mix(std::int16_t* out, std::uint32_t frames);
-    void RunSilentClock();
+    // Moves the cursors as far as the engine's clock went since `start`, a count of it.
+    void RunSilentClock(std::int64_t start);
+    // The stepped output's callback: waits for frames to be let through and takes up to
+    // `frames` of them; 0 once the device closes.
+    std::uint32_t AwaitStep(std::uint32_t frames);
+    void EndStep(std::uint32_t frames);
     void Forget(SoundBuffer* buffer);
     static void OutputCallback(void* user, std::uint8_t* stream, int length);
 
@@ -68,12 +85,21 @@ private:
     bool m_silent { false };
     std::string m_silent_reason;
     float m_master_gain { 1.0f };
+    SoundPace m_pace { SoundPace::RealTime };
 
     // The silent device's clock.
     std::thread m_clock;
     std::mutex m_clock_lock;
     std::condition_variable m_clock_wake;
     bool m_clock_stop { false };
+
+    // A stepped output's frames: let through and not yet taken by the callback, and let
+    // through and not yet mixed.
+    std::mutex m_step_lock;
+    std::condition_variable m_step_wake;
+    std::uint32_t m_step_granted { 0 };
+    std::uint32_t m_step_pending { 0 };
+    bool m_step_closing { false };
 };
 
 } // namespace platform

@@ -66,8 +66,11 @@ const char* VideoDriverName();
 // request made during start-up ends the program through its normal shutdown and saves.
 bool StartMessageQueue();
 
-// The queue. PeekAppMessage never blocks; GetAppMessage and WaitAppMessage block until a
-// message (or an OS event that becomes one) is there.
+// The queue. PeekAppMessage never blocks; GetAppMessage blocks until a message (or an OS
+// event that becomes one) is there. WaitAppMessage blocks the same way but for at most
+// APP_MESSAGE_WAIT_MS: some window systems hold an event back until a later pump of their
+// queue (the focus of a restored window among them), and only a pump brings it in.
+constexpr int APP_MESSAGE_WAIT_MS = 250;
 bool PeekAppMessage();
 bool GetAppMessage(QueuedMessage& out);
 void DispatchAppMessage(const QueuedMessage& msg);

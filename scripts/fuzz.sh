@@ -3,8 +3,8 @@
 # their own build folder and runs each over seeds made by the project's own writers.
 #   scripts/fuzz.sh [--seconds N] TARGET...      (default 30 s per target; FUZZ_BUILD sets the build folder)
 # TARGET is a reader (level_reader, profile_file, profile_list, top_score_file, tga_codec,
-# jpeg_codec, model_file, particle_file, font_file, text_file, config_file, pack_index) or a group
-# of them (levels, player-files, images, models, gui, engine-files, all).
+# jpeg_codec, model_file, particle_file, font_file, text_file, scene_file, form_file, config_file,
+# pack_index) or a group of them (levels, player-files, images, models, gui, engine-files, all).
 # Exits non-zero when a fuzzer finds a fault; the reproducer is left in the build folder.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -18,9 +18,9 @@ build=${FUZZ_BUILD:-build-fuzz}
 
 usage() {
   echo "usage: scripts/fuzz.sh [--seconds N] TARGET...   (level_reader profile_file profile_list" \
-    echo "usage: scripts/fuzz.sh [--seconds N] TARGET...   (level_reader profile_file profile_list" \
-    "top_score_file tga_codec jpeg_codec model_file particle_file font_file text_file config_file" \
-    "pack_index, or the groups levels player-files images models gui engine-files all)" >&2
+    "top_score_file tga_codec jpeg_codec model_file particle_file font_file text_file scene_file" \
+    "form_file config_file pack_index, or the groups levels player-files images models gui" \
+    "engine-files all)" >&2
   exit 2
 }
 
@@ -31,12 +31,12 @@ for name in "$@"; do
     player-files) readers+=(profile_file profile_list top_score_file) ;;
     images) readers+=(tga_codec jpeg_codec) ;;
     models) readers+=(model_file particle_file) ;;
-    gui) readers+=(font_file text_file) ;;
+    gui) readers+=(font_file text_file scene_file form_file) ;;
     engine-files) readers+=(config_file pack_index) ;;
     all) readers+=(level_reader profile_file profile_list top_score_file tga_codec jpeg_codec model_file particle_file
-      font_file text_file config_file pack_index) ;;
+      font_file text_file scene_file form_file config_file pack_index) ;;
     level_reader | profile_file | profile_list | top_score_file | tga_codec | jpeg_codec | model_file | particle_file | \
-      font_file | text_file | config_file | pack_index)
+      font_file | text_file | scene_file | form_file | config_file | pack_index)
       readers+=("$name")
       ;;
     *) usage ;;
@@ -44,9 +44,8 @@ for name in "$@"; do
 done
 [ ${#readers[@]} -gt 0 ] || usage
 
-# Per reader: the tool its seeds come from, its largest input, and the log lines of ordinary
-# refusals (every refused input writes one to standard error) left out when a fault is shown.
-# The text target writes its own seed, as the player-file targets do.
+# Per reader: the tool its seeds come from and its largest input.
+# The text, scene and form targets write their own seeds, as the player-file targets do.
 tool_of() {
   case $1 in
     level_reader) echo make_levels ;;
@@ -60,17 +59,6 @@ max_len_of() {
     level_reader | model_file | particle_file) echo 16384 ;;
     tga_codec | jpeg_codec | pack_index) echo 65536 ;;
     *) echo 8192 ;;
-  esac
-}
-refusals_of() {
-  case $1 in
-    level_reader) echo 'Incorrect \|Level "' ;;
-    tga_codec | jpeg_codec) echo 'reader: ' ;;
-    model_file | particle_file) echo 'Incorrect \|refused\|cut to' ;;
-    font_file | text_file) echo 'Incorrect ' ;;
-    config_file) echo 'is damaged\|kept as\|Xml::' ;;
-    pack_index) echo 'uncompression failed\|method not found' ;;
-    *) echo 'is damaged\|Could not save file\|Profile name refused' ;;
   esac
 }
 
@@ -137,7 +125,7 @@ for reader in "${readers[@]}"; do
     LSAN_OPTIONS=suppressions="$suppressions" UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     "$build/fuzz/${reader}_fuzz" -max_total_time="$seconds" -max_len="$(max_len_of "$reader")" -timeout=10 \
     -rss_limit_mb=2048 -artifact_prefix="$work/artifacts/" "$work/corpus" "$work/seeds" 2>"$log"; then
-    grep -v "$(refusals_of "$reader")" "$log" | tail -n 80
+    tail -n 80 "$log"
     echo "fuzz: the $reader reader failed; reproducers in $work/artifacts" >&2
     status=1
     continue

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, only when some are missing.
+#   scripts/install-deps.sh [--fuzz]    (--fuzz: also the fuzzing compiler and its runtime)
 set -euo pipefail
 
 packages=(
@@ -8,9 +9,11 @@ packages=(
   zlib1g-dev libjpeg62-turbo-dev libvorbis-dev libogg-dev
   libgtest-dev libbenchmark-dev
   libdw-dev locales
-  libfreetype-dev fonts-dejavu-core
-  clang libclang-rt-14-dev clang-format
+  libfreetype-dev fonts-dejavu-core clang-format
 )
+if [ "${1:-}" = "--fuzz" ]; then
+  packages+=(clang libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -12,6 +12,7 @@
 #include "engine/core/FileHelpers.h"
 #include "engine/core/cConfig.h"
 #include "engine/core/cFileStream.h"
+#include "platform/DebuggerOutput.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -137,7 +138,7 @@ void cLog::Write(const std::string& message)
         break;
     }
     WriteEntry(level, entry);
-    std::fputs(debugText.c_str(), stderr);
+    platform::WriteDebuggerOutput(debugText.c_str());
     if (level == LogLevel::Fatal) {
         throw message;
     }

@@ -1,33 +1,38 @@
 #include "engine/gui/GUIFactory.h"
 
+#include "engine/gui/GUIButton.h"
+#include "engine/gui/GUICheckBox.h"
+#include "engine/gui/GUIEditBox.h"
+#include "engine/gui/GUIMenuItem.h"
+#include "engine/gui/GUIRadioButton.h"
+#include "engine/gui/GUIScroll.h"
+#include "engine/gui/GUISlider.h"
 #include "engine/gui/GUIStatic.h"
 #include "engine/gui/GUIText.h"
 #include "engine/gui/GUIWindow.h"
 
 namespace {
 
-GUIWindow* CreatePlainWindow(const std::string& name, GUIWindow* parent)
+template <class T>
+GUIWindow* Make(const std::string& name, GUIWindow* parent)
 {
-    return new GUIWindow(name, parent);
-}
-
-GUIWindow* CreateStatic(const std::string& name, GUIWindow* parent)
-{
-    return new GUIStatic(name, parent);
-}
-
-GUIWindow* CreateText(const std::string& name, GUIWindow* parent)
-{
-    return new GUIText(name, parent);
+    return new T(name, parent);
 }
 
 } // namespace
 
 GUIFactory::GUIFactory()
 {
-    RegisterType("window", &CreatePlainWindow);
-    RegisterType("static", &CreateStatic);
-    RegisterType("text", &CreateText);
+    RegisterType("window", &Make<GUIWindow>);
+    RegisterType("button", &Make<GUIButton>);
+    RegisterType("radiobutton", &Make<GUIRadioButton>);
+    RegisterType("checkbox", &Make<GUICheckBox>);
+    RegisterType("editbox", &Make<GUIEditBox>);
+    RegisterType("scroll", &Make<GUIScroll>);
+    RegisterType("slider", &Make<GUISlider>);
+    RegisterType("static", &Make<GUIStatic>);
+    RegisterType("menuitem", &Make<GUIMenuItem>);
+    RegisterType("text", &Make<GUIText>);
 }
 
 void GUIFactory::RegisterType(const std::string& type, Creator creator)

@@ -1,7 +1,6 @@
 #include "engine/gui/GUIFormResource.h"
 
 #include "engine/core/XmlNode.h"
-#include "engine/core/cLog.h"
 #include "engine/gui/GUIFactory.h"
 #include "engine/gui/GUIWindow.h"
 
@@ -38,19 +37,10 @@ void GUIFormResource::ReadXml(XmlNode* element)
     }
 }
 
-bool GUIFormResource::Load()
+bool GUIFormResource::ReadBehindScene(cStream& in)
 {
-    bool intact = SceneResource::Load();
-    cMemoryStream& bytes = GetBytes();
-    if (WasScenePartRead() && bytes.GetBytesLeft() > 0) {
-        if (!m_root.Read(bytes)) {
-            LOG_ERROR("Incorrect \"%s\" file format", GetName());
-            intact = false;
-        }
-    }
-    // Read whole now: the bytes are not needed until the next load.
-    bytes = cMemoryStream();
-    return intact;
+    // Nothing behind the scene: a form without windows.
+    return in.GetBytesLeft() == 0 || m_root.Read(in);
 }
 
 void GUIFormResource::Save(cStream& out)

@@ -21,9 +21,6 @@ public:
 
     void Register() override;
     void Unregister() override;
-    // The scene, then the window description behind it; a damaged description is dropped
-    // whole, logged once, and the scene stays.
-    bool Load() override;
     void Save(cStream& out) override;
     // The scene's children, then every "form" child's windows, appended in document order.
     void ReadXml(XmlNode* element) override;
@@ -35,6 +32,11 @@ public:
     void CreateWindows(GUIWindow* parent) const;
 
     const GUIFormElement& GetRoot() const { return m_root; }
+
+protected:
+    // The window description behind the scene part; a damaged one is dropped whole and the
+    // scene stays.
+    bool ReadBehindScene(cStream& in) override;
 
 private:
     static void CreateChildren(GUIWindow* parent, const GUIFormElement& element);

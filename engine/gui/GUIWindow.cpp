@@ -335,6 +335,17 @@ void GUIWindow::SetWorldTransform()
     RenderManager::Instance()->GetRenderSystem()->SetWorldTransform(scaled);
 }
 
+void GUIWindow::FireEvent(const std::string& event)
+{
+    const auto found = m_events.find(event);
+    if (found == m_events.end())
+        return;
+    // Held here: the handler may replace itself or delete this window.
+    const Handler handler = found->second;
+    if (handler)
+        handler->Invoke(this);
+}
+
 // --- Colour ---
 
 void GUIWindow::SetColor(const Color& color, bool store)

@@ -133,6 +133,8 @@ protected:
     // The flags alone, for controls that read the letters their own way.
     void SetAlignmentFlags(std::uint32_t flags) { m_alignment_flags = flags; }
     KeyCurve* FindFadeCurve() { return m_fade_curve.get(); }
+    // Invokes the handler of the control's event, when one is set, with this window.
+    void FireEvent(const std::string& event);
 
     // Controls create their events here, with an empty handler, in their constructors.
     std::map<std::string, Handler> m_events;

@@ -2,6 +2,7 @@
 
 #include "engine/core/StringUtils.h"
 #include "engine/core/XmlNode.h"
+#include "engine/core/cMemoryStream.h"
 #include "engine/core/cLog.h"
 #include "engine/gui/GUISystem.h"
 #include "engine/render/RenderObject.h"
@@ -292,20 +293,21 @@ bool SceneResource::ReadBinary(cStream& in)
 
 // --- Loading ---
 
+bool SceneResource::ReadBehindScene(cStream&)
+{
+    return true;
+}
+
 bool SceneResource::Load()
 {
     bool intact = true;
-    m_scene_part_read = false;
-    if (m_models.empty()) {
-        m_bytes = cMemoryStream();
-        if (m_source.Load(m_bytes) && m_bytes.GetSize() > 0) {
-            m_scene_part_read = ReadBinary(m_bytes);
-            if (!m_scene_part_read) {
-                // Part of a scene would publish some models and leave the rest missing.
-                intact = false;
-                m_bytes = cMemoryStream();
-                LOG_ERROR("Incorrect \"%s\" file format", GetName());
-            }
+    cMemoryStream bytes;
+    // Part of a scene would publish some models and leave the rest missing: a damaged one
+    // builds nothing.
+    if (m_models.empty() && m_source.Load(bytes) && bytes.GetSize() > 0) {
+        intact = ReadBinary(bytes) && ReadBehindScene(bytes);
+        if (!intact) {
+            LOG_ERROR("Incorrect \"%s\" file format", GetName());
         }
     }
     SortByOrder(m_models);
@@ -346,9 +348,11 @@ bool SceneResource::Unload()
     if (m_source.IsPackEntry() || !m_source.GetFilePath().empty()) {
         // Read again by the next load.
         m_models.clear();
+        m_shaders.clear();
         m_object_entries.clear();
     }
-    m_shaders.clear();
+    // A description from markup stays whole, shader entries included: a pack written after
+    // an unload must still give each model its shader.
     while (!m_objects.empty()) {
         RenderObject* object = m_objects.front();
         GUISystem::RemoveModel(object);

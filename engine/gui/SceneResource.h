@@ -1,6 +1,5 @@
 #pragma once
 
-#include "engine/core/cMemoryStream.h"
 #include "engine/core/cSharedPtr.h"
 #include "engine/gui/SceneModel.h"
 #include "engine/resources/cTypedResource.h"
@@ -36,7 +35,7 @@ public:
     SceneResource(const std::string& name, const cResourceDataSource& source);
     ~SceneResource() override;
 
-    // False, logged once, for damaged bytes: then nothing is built.
+    // False, logged once, for damaged bytes; a damaged scene part builds nothing.
     bool Load() override;
     bool Unload() override;
     void Save(cStream& out) override;
@@ -54,9 +53,9 @@ protected:
     // The resource's name, a backslash and the value: how names of the scene's own models are
     // written in its markup and published.
     std::string OwnName(const std::string& value) const;
-    // The bytes the last load read, positioned behind the scene part when it was read whole.
-    cMemoryStream& GetBytes() { return m_bytes; }
-    bool WasScenePartRead() const { return m_scene_part_read; }
+    // What a type stores behind the scene part, read once the scene part was read whole. False
+    // for damaged bytes, which the reader leaves no trace of and the load logs.
+    virtual bool ReadBehindScene(cStream& in);
 
 private:
     void ReadModels(const XmlNode* element);
@@ -70,8 +69,6 @@ private:
     std::map<std::string, ShaderEntry> m_shaders;
     std::vector<RenderObject*> m_objects;
     std::vector<ObjectEntry> m_object_entries;
-    cMemoryStream m_bytes;
-    bool m_scene_part_read { false };
 };
 
 // The type "scene", which has no extension: its resources come from resource lists and packs.

@@ -157,9 +157,10 @@ const char* Decode(JpegDecode& decode, Image& image, cStream& stream)
     jpeg_start_decompress(&info);
     image.Create(info.output_width, info.output_height, static_cast<std::uint32_t>(info.output_components) * 8);
     // A damaged or cut-short picture is refused, so there is no point decoding past the
-    // first sign of it.
+    // first sign of it. The file runs top down and the image bottom up: each scanline goes
+    // straight to its row.
     while (info.output_scanline < info.output_height && !RanDry(info) && decode.errors.warnings == 0) {
-        JSAMPROW row = image.GetRow(info.output_scanline);
+        JSAMPROW row = image.GetRow(info.output_height - 1 - info.output_scanline);
         jpeg_read_scanlines(&info, &row, 1);
     }
     if (RanDry(info)) {
@@ -200,7 +201,6 @@ bool JpegCodec::Load(Image& image, cStream& stream)
         }
         return false;
     }
-    result.FlipVertical();
     image = std::move(result);
     return true;
 }

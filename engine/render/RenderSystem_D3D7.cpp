@@ -32,7 +32,7 @@ IDirect3DDevice7* m_device = nullptr;
 D3DDEVICEDESC7 m_device_desc;
 VertexBuffer_D3D7* m_current_vertex_buffer = nullptr;
 IndexBuffer_D3D7* m_current_index_buffer = nullptr;
-std::vector<Texture2D*> m_stage_textures;
+std::vector<Texture2D*>& m_stage_textures = *new std::vector<Texture2D*>();
 
 namespace {
 

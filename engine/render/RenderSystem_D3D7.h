@@ -21,8 +21,11 @@ extern platform::IDirect3DDevice7* m_device;
 extern platform::D3DDEVICEDESC7 m_device_desc; // of the chosen device
 extern VertexBuffer_D3D7* m_current_vertex_buffer;
 extern IndexBuffer_D3D7* m_current_index_buffer;
-// The texture bound to each stage last; one entry per stage of the device.
-extern std::vector<Texture2D*> m_stage_textures;
+// The texture bound to each stage last; one entry per stage of the device. Never destroyed:
+// the singleton registry may delete the render manager at exit after the other statics are
+// gone (it depends on the order they were made in), and its textures and its display's
+// release still clear their stages here.
+extern std::vector<Texture2D*>& m_stage_textures;
 
 // The Direct3D 7 back end. Construction finds the drivers, chooses a device and a display
 // mode from the render settings and creates the display, or ends the program with a fatal

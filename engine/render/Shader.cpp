@@ -64,16 +64,15 @@ void Shader::LoadStages()
 
 void Shader::LoadStage(ShaderStage& stage)
 {
+    // Every frame of a stage shows its one texture, so one entry stands for all of them: a
+    // frame count read from a file is not trusted with an allocation.
     std::vector<Texture*>& frames = m_frames[m_stages_loaded++];
-    // A rotatory stage of no frames still shows its one texture.
-    frames.assign(IsRotatory(stage.animation_type) ? std::max(stage.frame_count, 1u) : 1u, nullptr);
+    frames.assign(1, nullptr);
     if (stage.flags & STAGE_NO_TEXTURE) {
         return;
     }
     stage.texture = TextureCache::Get(stage.diffuse_name, stage.opacity_name, (stage.flags & STAGE_MIPMAPPED) != 0);
-    for (Texture*& frame : frames) {
-        frame = stage.texture.Get();
-    }
+    frames[0] = stage.texture.Get();
 }
 
 std::unique_ptr<ShaderDescriptor> Shader::Clone() const
@@ -83,10 +82,13 @@ std::unique_ptr<ShaderDescriptor> Shader::Clone() const
 
 Texture* Shader::GetFrameTexture(std::uint32_t stage, std::uint32_t frame) const
 {
-    if (stage >= m_frames.size() || frame >= m_frames[stage].size()) {
+    if (stage >= m_frames.size() || m_frames[stage].empty()) {
         return nullptr;
     }
-    return m_frames[stage][frame];
+    // A rotatory stage of no frames still shows its one texture.
+    const ShaderStage& described = m_descriptor->GetStage(stage);
+    const std::uint32_t count = IsRotatory(described.animation_type) ? std::max(described.frame_count, 1u) : 1u;
+    return frame < count ? m_frames[stage][0] : nullptr;
 }
 
 void Shader::Apply(const ShaderDescriptor& descriptor) const

@@ -6,6 +6,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem_D3D7.h"
+#include "engine/render/TexelWriter.h"
 #include "engine/render/cTextureResource.h"
 #include "engine/resources/cResourcePtr.h"
 
@@ -43,32 +44,6 @@ bool FindTextureFormat(std::uint32_t bits, bool alpha, DDPIXELFORMAT& out)
     });
     return found;
 }
-
-// Where a channel's 8 bits go in a pixel of the format.
-struct ChannelPlacement {
-    std::uint32_t mask { 0 };
-    int shift { 0 };
-    int loss { 0 };
-
-    explicit ChannelPlacement(std::uint32_t m)
-        : mask(m)
-    {
-        if (mask != 0) {
-            shift = std::countr_zero(mask);
-            const int width = 32 - std::countl_zero(mask) - shift;
-            loss = 8 - width;
-        }
-    }
-
-    std::uint32_t Place(std::uint32_t value) const
-    {
-        if (mask == 0) {
-            return 0;
-        }
-        const std::uint32_t reduced = loss >= 0 ? value >> loss : value << -loss;
-        return (reduced << shift) & mask;
-    }
-};
 
 bool IsHardwareDevice()
 {
@@ -305,28 +280,8 @@ bool Texture2D_D3D7::UploadLevel(const Image& level, IDirectDrawSurface7* destin
         return false;
     }
 
-    const DDPIXELFORMAT& format = top.ddpfPixelFormat;
-    const ChannelPlacement red(format.dwRBitMask);
-    const ChannelPlacement green(format.dwGBitMask);
-    const ChannelPlacement blue(format.dwBBitMask);
-    const ChannelPlacement alpha(format.dwRGBAlphaBitMask);
-    const bool wide = format.dwRGBBitCount == 32;
-    const std::uint32_t b = level.GetBytesPerPixel();
     // Picture row 0, the bottom of the picture, is the surface's first row.
-    for (std::uint32_t y = 0; y < level.GetHeight(); ++y) {
-        const std::uint8_t* from = level.GetRow(y);
-        auto* row = static_cast<std::uint8_t*>(locked.lpSurface) + std::ptrdiff_t(y) * locked.lPitch;
-        for (std::uint32_t x = 0; x < level.GetWidth(); ++x, from += b) {
-            const std::uint32_t value
-                = red.Place(from[0]) + green.Place(from[1]) + blue.Place(from[2]) + alpha.Place(b == 4 ? from[3] : 255);
-            if (wide) {
-                std::memcpy(row + x * 4, &value, 4);
-            } else {
-                const auto narrow = static_cast<std::uint16_t>(value);
-                std::memcpy(row + x * 2, &narrow, 2);
-            }
-        }
-    }
+    WriteTexels(level, top.ddpfPixelFormat, static_cast<std::uint8_t*>(locked.lpSurface), locked.lPitch);
 
     hr = temp_surface->Unlock(nullptr);
     if (Failed(hr)) {

@@ -3,9 +3,10 @@
 #include "engine/core/cLog.h"
 #include "engine/core/cStream.h"
 #include "engine/render/Image.h"
+#include "engine/render/TexelWriter.h"
+#include "platform/DebuggerOutput.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -178,11 +179,34 @@ bool TgaCodec::Load(Image& image, cStream& stream)
     // Plain data is exactly the picture; encoded data is at most one packet byte per pixel
     // more, and at least one packet per 128 pixels.
     const std::uint64_t left = stream.GetBytesLeft();
-    // The size of the pixel data goes to the debugger output (standard error, as the log's
-    // entries do), so a picture that loads wrongly can be told from one cut short.
-    std::fputs((std::to_string(left) + "\n").c_str(), stderr);
+    // The size of the pixel data goes to the debugger output, as the log's entries do, so a
+    // picture that loads wrongly can be told from one cut short.
+    platform::WriteDebuggerOutput((std::to_string(left) + "\n").c_str());
     if (runLength ? (left / (b + 1) + 1) * 128 < pixels : left < pictureBytes) {
         return Refuse("the pixel data is shorter than the header announces");
+    }
+    const bool topLeft = (header.descriptor & kTopLeftOrigin) != 0;
+    Image result;
+    result.Create(header.width, header.height, header.depth == 8 ? 8 : header.depth == 24 ? 24 : 32);
+    const std::uint32_t tb = result.GetBytesPerPixel();
+    if (!runLength && tb == b) {
+        // Plain pixels of the image's own size are read straight into their rows and turned
+        // from B, G, R to R, G, B where they lie.
+        for (std::uint32_t k = 0; k < header.height; ++k) {
+            std::uint8_t* to = result.GetRow(topLeft ? header.height - 1 - k : k);
+            if (stream.Read(to, header.width * b) != header.width * b) {
+                return Refuse("the pixel data could not be read");
+            }
+            if (b == 4) {
+                CopySwappingRedAndBlue(to, to, header.width);
+            } else if (b == 3) {
+                for (std::uint32_t x = 0; x < header.width; ++x, to += b) {
+                    std::swap(to[0], to[2]);
+                }
+            }
+        }
+        image = std::move(result);
+        return true;
     }
     std::vector<std::uint8_t> data(static_cast<std::size_t>(std::min(left, runLength ? pixels * (b + 1) : pictureBytes)));
     if (stream.Read(data.data(), static_cast<std::uint32_t>(data.size())) != data.size()) {
@@ -196,10 +220,6 @@ bool TgaCodec::Load(Image& image, cStream& stream)
         data.swap(expanded);
     }
 
-    Image result;
-    result.Create(header.width, header.height, header.depth == 8 ? 8 : header.depth == 24 ? 24 : 32);
-    const std::uint32_t tb = result.GetBytesPerPixel();
-    const bool topLeft = (header.descriptor & kTopLeftOrigin) != 0;
     for (std::uint32_t k = 0; k < header.height; ++k) {
         // Row 0 of the image is the bottom of the picture, whichever way the file runs.
         std::uint8_t* to = result.GetRow(topLeft ? header.height - 1 - k : k);

@@ -13,9 +13,9 @@ const WaveFormat& cDirectSound::PoolFormat()
     return format;
 }
 
-cDirectSound::cDirectSound()
+cDirectSound::cDirectSound(SoundPace pace)
 {
-    SoundDevice::Create(&m_device);
+    SoundDevice::Create(&m_device, pace);
     if (m_device->IsSilent()) {
         LOG_WARNING("Sound: no audio device could be opened (%s); the game runs silent", m_device->SilentReason().c_str());
     }
@@ -28,27 +28,17 @@ cDirectSound::cDirectSound()
         m_primary->Play(0, 0, SOUND_PLAY_LOOPING);
     }
 
-    SoundBufferDesc pooled;
-    pooled.flags = SOUND_BUFFER_POSITION2 | SOUND_BUFFER_GLOBAL_FOCUS | SOUND_BUFFER_CTRL_VOLUME;
-    pooled.bufferBytes = kBufferBytes;
-    pooled.format = &PoolFormat();
-    m_all_buffers.reserve(kPoolSize);
-    m_pool.reserve(kPoolSize);
-    for (std::uint32_t i = 0; i < kPoolSize; ++i) {
-        SoundBuffer* buffer = nullptr;
-        if (m_device->CreateSoundBuffer(pooled, &buffer) == SOUND_OK) {
-            m_all_buffers.push_back(buffer);
-            m_pool.push_back(buffer);
-        }
-    }
+    m_pool.resize(kPoolSize);
 }
 
 cDirectSound::~cDirectSound()
 {
     // The body reaches this object's members, so it ends before any of them goes.
     Stop();
-    for (SoundBuffer* buffer : m_all_buffers) {
-        buffer->Release();
+    for (Slot& slot : m_pool) {
+        if (slot.m_buffer != nullptr) {
+            slot.m_buffer->Release();
+        }
     }
     if (m_primary != nullptr) {
         m_primary->Release();
@@ -70,15 +60,26 @@ SoundBuffer* cDirectSound::AcquireBuffer(const WaveFormat* format, std::uint32_t
     // Round robin from the slot after the last one handed out, so the first is slot 1.
     for (std::size_t tries = 0; tries < m_pool.size(); ++tries) {
         m_index = (m_index + 1) % static_cast<std::uint32_t>(m_pool.size());
-        SoundBuffer* buffer = m_pool[m_index];
-        if (buffer != nullptr) {
-            buffer->SetCurrentPosition(0);
-            if (format != nullptr) {
-                buffer->SetFormat(format);
-            }
-            m_pool[m_index] = nullptr;
-            return buffer;
+        Slot& slot = m_pool[m_index];
+        if (slot.m_in_use) {
+            continue;
         }
+        if (slot.m_buffer == nullptr) {
+            SoundBufferDesc pooled;
+            pooled.flags = SOUND_BUFFER_POSITION2 | SOUND_BUFFER_GLOBAL_FOCUS | SOUND_BUFFER_CTRL_VOLUME;
+            pooled.bufferBytes = kBufferBytes;
+            pooled.format = &PoolFormat();
+            if (m_device->CreateSoundBuffer(pooled, &slot.m_buffer) != SOUND_OK) {
+                slot.m_buffer = nullptr;
+                continue;
+            }
+        }
+        slot.m_buffer->SetCurrentPosition(0);
+        if (format != nullptr) {
+            slot.m_buffer->SetFormat(format);
+        }
+        slot.m_in_use = true;
+        return slot.m_buffer;
     }
     return nullptr;
 }
@@ -90,10 +91,16 @@ void cDirectSound::ReleaseBuffer(SoundBuffer* buffer)
     }
     std::lock_guard lock(m_lock);
     buffer->Stop();
-    auto slot = std::find(m_pool.begin(), m_pool.end(), nullptr);
-    if (slot == m_pool.end()) {
+    auto slot = std::find_if(m_pool.begin(), m_pool.end(), [&](const Slot& s) { return s.m_buffer == buffer; });
+    if (slot == m_pool.end() || !slot->m_in_use) {
         LOG_ERROR("Sound buffer free error!!!");
         return;
     }
-    *slot = buffer;
+    slot->m_in_use = false;
+}
+
+std::uint32_t cDirectSound::GetMadeBufferCount() const
+{
+    return static_cast<std::uint32_t>(
+        std::count_if(m_pool.begin(), m_pool.end(), [](const Slot& s) { return s.m_buffer != nullptr; }));
 }

@@ -8,8 +8,10 @@
 
 enum class ChannelKind { Sound, Music };
 
-// Who runs the refill passes: the mixer's own thread every 200 ms, or the caller through
-// StreamPass (tests that step the mixer by hand).
+// Who runs the refill passes: the mixer's own thread every 200 ms against a device that plays
+// in real time, or the caller through StreamPass (tests that step the mixer by hand), who then
+// also steps the device's output (GetDevice().RunOutput), so that exactly what the test asks
+// for is played between two of its passes.
 enum class MixerPasses { Thread, Manual };
 
 // The mixer: the sound device, the playing channels of music and of sounds, and the two
@@ -79,7 +81,7 @@ private:
 
     std::list<cSoundChannel*> m_sounds;
     std::list<cSoundChannel*> m_music;
-    cDirectSound m_device;
+    cDirectSound m_device { s_pass_mode == MixerPasses::Manual ? platform::SoundPace::Stepped : platform::SoundPace::RealTime };
     float m_sound_volume { 1.0f };
     float m_music_volume { 1.0f };
     // Bound to the configuration values; the runtime volumes above follow them.

@@ -22,10 +22,13 @@ struct LayerState {
     DDrawTrace trace;
 };
 
+// Never destroyed: a render manager deleted by the singleton registry at exit, after the
+// other statics are gone, still releases its display objects through the injected results,
+// the trace and the test display here.
 LayerState& L()
 {
-    static LayerState state;
-    return state;
+    static auto* state = new LayerState();
+    return *state;
 }
 
 } // namespace

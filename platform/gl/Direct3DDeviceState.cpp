@@ -133,7 +133,9 @@ void Direct3DDeviceState::ApplyRenderState(D3DRENDERSTATETYPE state, std::uint32
     auto enable = [](GLenum cap, bool on) { on ? glEnable(cap) : glDisable(cap); };
     switch (state) {
     case D3DRENDERSTATE_ZENABLE:
-        enable(GL_DEPTH_TEST, value != 0);
+        // Without a z-buffer there is nothing to test against, though a target on the window
+        // has the window's depth behind it.
+        enable(GL_DEPTH_TEST, value != 0 && target && target->GetImpl()->zBuffer);
         break;
     case D3DRENDERSTATE_ZWRITEENABLE:
         glDepthMask(value ? GL_TRUE : GL_FALSE);
@@ -218,14 +220,15 @@ void Direct3DDeviceState::PrepareDraw()
         chainOn = chainOn && stage.state[D3DTSS_COLOROP] != D3DTOP_DISABLE;
         IDirectDrawSurface7::Impl* texture = stage.texture ? stage.texture->GetImpl() : nullptr;
         const bool on = chainOn && texture && texture->texture && texture->texture->Ensure();
-        glActiveTexture(GL_TEXTURE0 + unit);
+        GlStateShadow& shadow = context->shadow;
         if (!on) {
-            glDisable(GL_TEXTURE_2D);
+            shadow.EnableTexture2D(unit, false);
             continue;
         }
         FlushTextureMemory(*texture);
-        glEnable(GL_TEXTURE_2D);
-        glBindTexture(GL_TEXTURE_2D, texture->texture->name);
+        shadow.ActiveTexture(unit);
+        shadow.EnableTexture2D(unit, true);
+        shadow.BindTexture(texture->texture->name);
         if (stage.combineDirty) {
             glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
             ApplyCombine(false, stage.state[D3DTSS_COLOROP], stage.state[D3DTSS_COLORARG1], stage.state[D3DTSS_COLORARG2]);
@@ -255,7 +258,7 @@ void Direct3DDeviceState::PrepareDraw()
             glSamplerParameterf(stage.sampler, GL_TEXTURE_MAX_ANISOTROPY_EXT, anisotropy);
             stage.samplerDirty = false;
         }
-        glBindSampler(unit, stage.sampler);
+        shadow.BindSampler(unit, stage.sampler);
         if (stage.matrixDirty) {
             float m[16] = { 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1 };
             const std::uint32_t flags = stage.state[D3DTSS_TEXTURETRANSFORMFLAGS];

@@ -130,6 +130,8 @@ DDPIXELFORMAT DisplayPixelFormat(std::uint32_t bpp)
 
 void DirectDrawDisplay::LoseSurfaces()
 {
+    if (context)
+        context->shadow.Invalidate();
     for (IDirectDrawSurface7* s : surfaces) {
         const SurfaceKind kind = s->GetImpl()->kind;
         if (kind == SurfaceKind::Primary || kind == SurfaceKind::RenderTarget || kind == SurfaceKind::ZBuffer)

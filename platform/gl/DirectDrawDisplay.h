@@ -24,6 +24,8 @@ public:
     bool listening { false };
     bool verticalBlankRequested { false };
     IDirectDrawSurface7* primary { nullptr };
+    // The render target drawing straight into the window's back buffer, if one does.
+    IDirectDrawSurface7* windowTarget { nullptr };
     std::vector<IDirectDrawSurface7*> surfaces; // every live surface made here
 
     void LoseSurfaces();

@@ -1,11 +1,14 @@
 #include "platform/gl/GlContext.h"
 
+#include "platform/gl/DirectDrawDisplay.h"
+
 namespace platform {
 
 void GlContext::SetSwapInterval(int interval)
 {
     if (interval != swapInterval) {
-        SDL_GL_SetSwapInterval(interval);
+        const TestDisplay* test = FindTestDisplay();
+        m_swap_interval_refused = (test && test->swapIntervalRefused) || SDL_GL_SetSwapInterval(interval) != 0;
         swapInterval = interval;
     }
 }

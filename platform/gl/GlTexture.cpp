@@ -14,7 +14,7 @@ bool GlTexture::Ensure()
         return false;
     // Made on first use, so that a system-memory surface that only feeds blits never has one.
     glGenTextures(1, &name);
-    glBindTexture(GL_TEXTURE_2D, name);
+    context->shadow.BindTexture(name);
     glTexStorage2D(GL_TEXTURE_2D, static_cast<GLsizei>(levels), internalFormat, static_cast<GLsizei>(width), static_cast<GLsizei>(height));
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels - 1));
     return true;
@@ -22,8 +22,10 @@ bool GlTexture::Ensure()
 
 GlTexture::~GlTexture()
 {
-    if (context && context->alive && name != 0)
+    if (context && context->alive && name != 0) {
         glDeleteTextures(1, &name);
+        context->shadow.ForgetTexture(name);
+    }
 }
 
 // ---- texture uploads ----------------------------------------------------------------------
@@ -45,7 +47,7 @@ bool UploadTextureLevel(IDirectDrawSurface7::Impl& level, const void* pixels, st
             type = GL_UNSIGNED_SHORT_1_5_5_5_REV;
         }
     }
-    glBindTexture(GL_TEXTURE_2D, level.texture->name);
+    level.context->shadow.BindTexture(level.texture->name);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, pitch / static_cast<std::int32_t>(level.BytesPerPixel()));
     glTexSubImage2D(GL_TEXTURE_2D, static_cast<GLint>(level.level), 0, 0, static_cast<GLsizei>(level.desc.dwWidth),
         static_cast<GLsizei>(level.desc.dwHeight), format, type, pixels);
@@ -56,8 +58,8 @@ bool UploadTextureLevel(IDirectDrawSurface7::Impl& level, const void* pixels, st
 void FlushTextureMemory(IDirectDrawSurface7::Impl& top)
 {
     for (IDirectDrawSurface7::Impl* level = &top; level; level = level->nextLevel ? level->nextLevel->GetImpl() : nullptr) {
-        if (level->dirty && !level->memory.empty()) {
-            UploadTextureLevel(*level, level->memory.data(), static_cast<std::int32_t>(level->desc.dwWidth * level->BytesPerPixel()));
+        if (level->dirty && level->memory) {
+            UploadTextureLevel(*level, level->memory.get(), static_cast<std::int32_t>(level->desc.dwWidth * level->BytesPerPixel()));
             level->dirty = false;
         }
     }

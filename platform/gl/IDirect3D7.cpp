@@ -115,8 +115,8 @@ HRESULT IDirect3D7::CreateDevice(const GUID& device, IDirectDrawSurface7* target
 
     // The device starts with the defaults the engine expects of a new device.
     glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
-    for (GLenum cap : { GL_VERTEX_ARRAY, GL_NORMAL_ARRAY, GL_COLOR_ARRAY })
-        glEnableClientState(cap);
+    // An earlier device on this context may have left any state behind.
+    t.context->shadow.Invalidate();
     glShadeModel(GL_SMOOTH);
     const std::pair<D3DRENDERSTATETYPE, std::uint32_t> defaults[] = {
         { D3DRENDERSTATE_ZENABLE, t.zBuffer ? 1u : 0u },

@@ -33,8 +33,10 @@ IDirect3DDevice7::~IDirect3DDevice7()
     for (auto& stage : m_state->stages) {
         if (stage.texture)
             stage.texture->Release();
-        if (stage.sampler && m_state->context->alive)
+        if (stage.sampler && m_state->context->alive) {
             glDeleteSamplers(1, &stage.sampler);
+            m_state->context->shadow.ForgetSampler(stage.sampler);
+        }
     }
     if (m_state->target)
         m_state->target->Release();
@@ -96,6 +98,7 @@ HRESULT IDirect3DDevice7::SetRenderTarget(IDirectDrawSurface7* target, std::uint
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
         return DDERR_INVALIDSURFACETYPE;
     m_state->ApplyViewport();
+    m_state->ApplyRenderState(D3DRENDERSTATE_ZENABLE, m_state->renderState[D3DRENDERSTATE_ZENABLE]);
     return DD_OK;
 }
 
@@ -150,6 +153,7 @@ HRESULT IDirect3DDevice7::Clear(std::uint32_t count, const RECT* rects, std::uin
     }
     if (mask == 0)
         return DD_OK;
+    m_state->target->GetImpl()->shown = false;
     // A clear writes depth whatever the depth-write state says.
     glDepthMask(GL_TRUE);
     glEnable(GL_SCISSOR_TEST);
@@ -334,6 +338,7 @@ HRESULT IDirect3DDevice7::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, std::uint3
         return DD_OK;
 
     m_state->PrepareDraw();
+    m_state->target->GetImpl()->shown = false;
     const auto* base = static_cast<const std::uint8_t*>(vertices);
     GLsizei stride = 12;
     const std::uint8_t* normal = nullptr;
@@ -351,31 +356,13 @@ HRESULT IDirect3DDevice7::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, std::uint3
         uv = base + stride;
         stride += 8;
     }
-    glVertexPointer(3, GL_FLOAT, stride, base);
-    if (normal) {
-        glEnableClientState(GL_NORMAL_ARRAY);
-        glNormalPointer(GL_FLOAT, stride, normal);
-    } else {
-        glDisableClientState(GL_NORMAL_ARRAY);
-        glNormal3f(0.0f, 0.0f, 0.0f);
-    }
-    if (diffuse) {
-        glEnableClientState(GL_COLOR_ARRAY);
-        glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, stride, diffuse);
-    } else {
-        glDisableClientState(GL_COLOR_ARRAY);
-        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    }
+    GlStateShadow& shadow = m_state->context->shadow;
+    shadow.VertexPointer(stride, base);
+    shadow.NormalPointer(stride, normal);
+    shadow.ColorPointer(stride, diffuse);
     // Every stage reads the one coordinate pair of the vertex.
-    for (std::uint32_t unit = 0; unit < kStageCount; ++unit) {
-        glClientActiveTexture(GL_TEXTURE0 + unit);
-        if (uv) {
-            glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-            glTexCoordPointer(2, GL_FLOAT, stride, uv);
-        } else {
-            glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-        }
-    }
+    for (std::uint32_t unit = 0; unit < kStageCount; ++unit)
+        shadow.TexCoordPointer(unit, stride, uv);
     glDrawRangeElements(type == D3DPT_TRIANGLESTRIP ? GL_TRIANGLE_STRIP : GL_TRIANGLES, 0, vertexCount - 1,
         static_cast<GLsizei>(indexCount), GL_UNSIGNED_SHORT, indices);
     return DD_OK;
@@ -395,7 +382,11 @@ HRESULT IDirect3DDevice7::ReadPixels(const RECT& rect, std::vector<std::uint32_t
     const std::int32_t h = rect.bottom - rect.top;
     std::vector<std::uint32_t> upsideDown(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
     glBindFramebuffer(GL_READ_FRAMEBUFFER, t.framebuffer);
+    if (t.onWindow)
+        glReadBuffer(t.shown ? GL_FRONT : GL_BACK);
     glReadPixels(rect.left, height - rect.bottom, w, h, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, upsideDown.data());
+    if (t.onWindow)
+        glReadBuffer(GL_BACK);
     argb.resize(upsideDown.size());
     for (std::int32_t row = 0; row < h; ++row)
         std::memcpy(&argb[static_cast<std::size_t>(row) * w], &upsideDown[static_cast<std::size_t>(h - 1 - row) * w], w * sizeof(std::uint32_t));

@@ -167,6 +167,17 @@ HRESULT IDirectDraw7::SetCooperativeLevel(Window* window, std::uint32_t flags)
         d.context->window = sdl;
         d.context->context = context;
         ++MutableTrace().contextsCreated;
+        GLint bits[4] {};
+        for (int c = 0; c < 4; ++c)
+            glGetIntegerv(GLenum(GL_RED_BITS + c), &bits[c]);
+        d.context->windowLikeTargets = bits[0] == 8 && bits[1] == 8 && bits[2] == 8 && bits[3] == 0;
+        // The first viewport is the size of the framebuffer the window really has.
+        GLint viewport[4] {};
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        d.context->windowWidth = viewport[2];
+        d.context->windowHeight = viewport[3];
+        glGetIntegerv(GL_DEPTH_BITS, &d.context->windowDepthBits);
+        glGetIntegerv(GL_STENCIL_BITS, &d.context->windowStencilBits);
         // Direct3D's clip depth runs from 0 to 1; every other difference is handled per call.
         glClipControl(GL_LOWER_LEFT, GL_ZERO_TO_ONE);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -300,7 +311,7 @@ HRESULT IDirectDraw7::CreateSurface(DDSURFACEDESC2* desc, IDirectDrawSurface7** 
             back.dwBackBufferCount = 0;
             IDirectDrawSurface7* backBuffer = nullptr;
             DDSURFACEDESC2 request = back;
-            request.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_3DDEVICE;
+            request.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_3DDEVICE | DDSCAPS_BACKBUFFER;
             if (HRESULT hr = CreateSurface(&request, &backBuffer, nullptr); Failed(hr)) {
                 primary->Release();
                 return hr;
@@ -336,6 +347,20 @@ HRESULT IDirectDraw7::CreateSurface(DDSURFACEDESC2* desc, IDirectDrawSurface7** 
         }
         IDirectDrawSurface7* target = SurfaceFactory::Make(&d, SurfaceKind::RenderTarget, made);
         IDirectDrawSurface7::Impl& i = *target->GetImpl();
+        // A target of the window's size draws into the window itself and is shown without a
+        // copy: the first such target of a windowed display, or the back buffer of a flip
+        // chain whose mode is the window's size. A mode the window does not have is scaled
+        // over it, so keeps its copy.
+        int drawableW = 0, drawableH = 0;
+        SDL_GL_GetDrawableSize(d.context->window, &drawableW, &drawableH);
+        if ((!d.exclusive || (caps & DDSCAPS_BACKBUFFER)) && !d.windowTarget && d.context->windowLikeTargets
+            && made.dwWidth == static_cast<std::uint32_t>(drawableW) && made.dwHeight == static_cast<std::uint32_t>(drawableH)
+            && drawableW == d.context->windowWidth && drawableH == d.context->windowHeight) {
+            i.onWindow = true;
+            d.windowTarget = target;
+            *out = target;
+            return DD_OK;
+        }
         glGenRenderbuffers(1, &i.colorBuffer);
         glBindRenderbuffer(GL_RENDERBUFFER, i.colorBuffer);
         // No alpha channel, as the display formats have none: destination alpha reads as 1.

@@ -20,24 +20,60 @@ bool SameFormat(const DDPIXELFORMAT& a, const DDPIXELFORMAT& b)
 }
 
 // Copies a render target onto the window's framebuffer at `dest` (window pixels, origin
-// top-left) and shows it.
+// top-left), unless it drew there itself, and shows it.
 HRESULT PresentToWindow(IDirectDrawSurface7::Impl& source, const RECT& dest, int swapInterval)
 {
     GlContext& context = *source.context;
     int drawableW = 0, drawableH = 0;
     SDL_GL_GetDrawableSize(context.window, &drawableW, &drawableH);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, source.framebuffer);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glDisable(GL_SCISSOR_TEST);
-    glBlitFramebuffer(0, 0, static_cast<GLint>(source.desc.dwWidth), static_cast<GLint>(source.desc.dwHeight), dest.left,
-        drawableH - dest.bottom, dest.right, drawableH - dest.top, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-    glBindFramebuffer(GL_FRAMEBUFFER, source.framebuffer);
+    if (source.onWindow) {
+        // The picture is already where it is shown, unless the window no longer has the
+        // target's size or it goes elsewhere: then the target draws apart from the next frame.
+        if (dest.left != 0 || dest.top != 0 || dest.right != drawableW || dest.bottom != drawableH
+            || source.desc.dwWidth != static_cast<std::uint32_t>(drawableW) || source.desc.dwHeight != static_cast<std::uint32_t>(drawableH))
+            MoveOffWindow(source);
+        source.shown = source.onWindow;
+    } else {
+        ++MutableTrace().presentCopies;
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, source.framebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glDisable(GL_SCISSOR_TEST);
+        glBlitFramebuffer(0, 0, static_cast<GLint>(source.desc.dwWidth), static_cast<GLint>(source.desc.dwHeight), dest.left,
+            drawableH - dest.bottom, dest.right, drawableH - dest.top, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, source.framebuffer);
+    }
     context.SetSwapInterval(swapInterval);
+    if (swapInterval > 0 && context.m_swap_interval_refused) {
+        DEVMODE desktop;
+        EnumCurrentDisplaySettings(&desktop);
+        context.m_pacer.WaitForNextRefresh(desktop.dmDisplayFrequency);
+    }
     SDL_GL_SwapWindow(context.window);
     return DD_OK;
 }
 
 } // namespace
+
+void MoveOffWindow(IDirectDrawSurface7::Impl& target)
+{
+    if (!target.onWindow)
+        return;
+    target.onWindow = false;
+    if (target.display && target.display->windowTarget && target.display->windowTarget->GetImpl() == &target)
+        target.display->windowTarget = nullptr;
+    glGenRenderbuffers(1, &target.colorBuffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, target.colorBuffer);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGB8, static_cast<GLsizei>(target.desc.dwWidth), static_cast<GLsizei>(target.desc.dwHeight));
+    glGenFramebuffers(1, &target.framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, target.colorBuffer);
+    if (target.zBuffer) {
+        const IDirectDrawSurface7::Impl& z = *target.zBuffer->GetImpl();
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, z.depthBuffer);
+        if (z.hasStencil)
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, z.depthBuffer);
+    }
+}
 
 IDirectDrawSurface7::IDirectDrawSurface7()
     : m_impl(new Impl)
@@ -51,6 +87,8 @@ IDirectDrawSurface7::~IDirectDrawSurface7()
         std::erase(i.display->surfaces, this);
         if (i.display->primary == this)
             i.display->primary = nullptr;
+        if (i.display->windowTarget == this)
+            i.display->windowTarget = nullptr;
     }
     if (i.backBuffer)
         i.backBuffer->Release();
@@ -104,11 +142,20 @@ HRESULT IDirectDrawSurface7::AddAttachedSurface(IDirectDrawSurface7* surface)
         return DDERR_SURFACELOST;
     surface->AddRef();
     i.zBuffer = surface;
+    MutableTrace().zBufferAttached = true;
+    if (i.onWindow) {
+        // The window's own depth serves when it is the z-buffer's; otherwise the target
+        // needs a framebuffer the z-buffer can join.
+        const int depthBits = z.hasStencil ? 24 : static_cast<int>(z.desc.ddpfPixelFormat.dwZBufferBitDepth);
+        if (depthBits == i.context->windowDepthBits && (!z.hasStencil || i.context->windowStencilBits == 8))
+            return DD_OK;
+        MoveOffWindow(i);
+        return DD_OK;
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, i.framebuffer);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, z.depthBuffer);
     if (z.hasStencil)
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, z.depthBuffer);
-    MutableTrace().zBufferAttached = true;
     return DD_OK;
 }
 
@@ -164,9 +211,9 @@ HRESULT IDirectDrawSurface7::Blt(const RECT* destRect, IDirectDrawSurface7* sour
     if (i.kind == SurfaceKind::Texture && (s.kind == SurfaceKind::SystemMemory || s.kind == SurfaceKind::Texture)) {
         if (s.desc.dwWidth != i.desc.dwWidth || s.desc.dwHeight != i.desc.dwHeight || !SameFormat(s.desc.ddpfPixelFormat, i.desc.ddpfPixelFormat))
             return DDERR_UNSUPPORTED;
-        if (s.memory.empty())
+        if (!s.memory)
             return DD_OK; // never written: nothing to copy
-        return UploadTextureLevel(i, s.memory.data(), static_cast<std::int32_t>(s.desc.dwWidth * s.BytesPerPixel())) ? DD_OK : DDERR_GENERIC;
+        return UploadTextureLevel(i, s.memory.get(), static_cast<std::int32_t>(s.desc.dwWidth * s.BytesPerPixel())) ? DD_OK : DDERR_GENERIC;
     }
     return DDERR_UNSUPPORTED;
 }
@@ -183,11 +230,16 @@ HRESULT IDirectDrawSurface7::Lock(const RECT* rect, DDSURFACEDESC2* desc, std::u
     if (i.locked)
         return DDERR_SURFACEBUSY;
     const std::size_t pitch = i.desc.dwWidth * i.BytesPerPixel();
-    if (i.memory.empty())
-        i.memory.assign(pitch * i.desc.dwHeight, 0);
+    // A surface asked for in system memory is a staging copy its owner fills whole before it
+    // is copied anywhere, so its bytes are not cleared first; any other starts black.
+    if (!i.memory) {
+        const std::size_t size = pitch * i.desc.dwHeight;
+        i.memory = (i.desc.ddsCaps.dwCaps & DDSCAPS_SYSTEMMEMORY) ? std::make_unique_for_overwrite<std::uint8_t[]>(size)
+                                                                  : std::make_unique<std::uint8_t[]>(size);
+    }
     i.locked = true;
     *desc = i.desc;
-    desc->lpSurface = i.memory.data();
+    desc->lpSurface = i.memory.get();
     desc->lPitch = static_cast<std::int32_t>(pitch);
     return DD_OK;
 }

@@ -34,7 +34,12 @@ struct IDirectDrawSurface7::Impl {
     bool locked { false };
     IDirectDrawClipper* clipper { nullptr };
 
-    // Render target: colour renderbuffer and framebuffer; the attached z-buffer is referenced.
+    // Render target: colour renderbuffer and framebuffer, or the window's framebuffer 0 when
+    // `onWindow`; the attached z-buffer is referenced.
+    bool onWindow { false };
+    // On the window: presented, with nothing drawn since. The picture is then the front
+    // buffer's, as a swap leaves the back buffer undefined.
+    bool shown { false };
     GLuint framebuffer { 0 };
     GLuint colorBuffer { 0 };
     IDirectDrawSurface7* zBuffer { nullptr };
@@ -49,13 +54,17 @@ struct IDirectDrawSurface7::Impl {
     std::uint32_t level { 0 };
     IDirectDrawSurface7* nextLevel { nullptr };
 
-    // Lockable memory (system-memory surfaces, and textures after a lock). `dirty` marks
-    // memory newer than the GL texture.
-    std::vector<std::uint8_t> memory;
+    // Lockable memory (system-memory surfaces, and textures after a lock), made at the first
+    // lock. `dirty` marks memory newer than the GL texture.
+    std::unique_ptr<std::uint8_t[]> memory;
     bool dirty { false };
 
     std::uint32_t BytesPerPixel() const { return desc.ddpfPixelFormat.dwRGBBitCount == 16 ? 2 : 4; }
 };
+
+// Gives a render target on the window a framebuffer object of its own from now on, with its
+// z-buffer attached; the picture on the window is not carried over.
+void MoveOffWindow(IDirectDrawSurface7::Impl& target);
 
 struct SurfaceFactory {
     static IDirectDrawSurface7* Make(DirectDrawDisplay* display, SurfaceKind kind, const DDSURFACEDESC2& desc)

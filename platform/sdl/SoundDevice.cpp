@@ -1,5 +1,8 @@
 #include "platform/SoundDevice.h"
 
+#include "platform/Clock.h"
+#include "platform/sdl/AudioLibraryMessages.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -16,12 +19,13 @@ constexpr auto kSilentTick = std::chrono::milliseconds(10);
 
 } // namespace
 
-SoundResult SoundDevice::Create(SoundDevice** device)
+SoundResult SoundDevice::Create(SoundDevice** device, SoundPace pace)
 {
     if (device == nullptr) {
         return SOUND_ERR_INVALID_PARAM;
     }
     auto* created = new SoundDevice();
+    created->m_pace = pace;
     created->Open();
     *device = created;
     return SOUND_OK;
@@ -30,6 +34,7 @@ SoundResult SoundDevice::Create(SoundDevice** device)
 void SoundDevice::Open()
 {
     m_mix.assign(std::size_t(kOutputFrames) * 2, 0);
+    RouteAudioLibraryMessages();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         m_silent = true;
         m_silent_reason = SDL_GetError();
@@ -51,7 +56,11 @@ void SoundDevice::Open()
         }
     }
     if (m_silent) {
-        m_clock = std::thread([this] { RunSilentClock(); });
+        if (m_pace == SoundPace::RealTime) {
+            // The clock starts with the device, not whenever its thread first gets to run.
+            const std::int64_t start = QueryPerformanceCounter();
+            m_clock = std::thread([this, start] { RunSilentClock(start); });
+        }
     } else {
         SDL_PauseAudioDevice(m_output, 0);
     }
@@ -59,6 +68,13 @@ void SoundDevice::Open()
 
 SoundDevice::~SoundDevice()
 {
+    // A stepped callback waiting for its next step holds the driver's own lock, which closing
+    // the output takes; it is let go first and gives silence from then on.
+    {
+        std::lock_guard lock(m_step_lock);
+        m_step_closing = true;
+    }
+    m_step_wake.notify_all();
     if (m_output != 0) {
         SDL_CloseAudioDevice(m_output);
     }
@@ -151,18 +167,73 @@ void SoundDevice::Mix(std::int16_t* out, std::uint32_t frames)
 void SoundDevice::OutputCallback(void* user, std::uint8_t* stream, int length)
 {
     auto* device = static_cast<SoundDevice*>(user);
-    device->Mix(reinterpret_cast<std::int16_t*>(stream), static_cast<std::uint32_t>(length) / 4);
+    auto* out = reinterpret_cast<std::int16_t*>(stream);
+    std::uint32_t frames = static_cast<std::uint32_t>(length) / 4;
+    if (device->m_pace == SoundPace::RealTime) {
+        device->Mix(out, frames);
+        return;
+    }
+    // One period of the driver may take several steps, and a step several periods.
+    while (frames > 0) {
+        const std::uint32_t taken = device->AwaitStep(frames);
+        if (taken == 0) {
+            std::fill_n(out, std::size_t(frames) * 2, std::int16_t(0));
+            return;
+        }
+        device->Mix(out, taken);
+        device->EndStep(taken);
+        out += std::size_t(taken) * 2;
+        frames -= taken;
+    }
 }
 
-void SoundDevice::RunSilentClock()
+void SoundDevice::RunOutput(std::uint32_t frames)
 {
-    using Clock = std::chrono::steady_clock;
-    const Clock::time_point start = Clock::now();
+    if (m_pace != SoundPace::Stepped) {
+        return;
+    }
+    if (m_silent) {
+        Mix(nullptr, frames);
+        return;
+    }
+    std::unique_lock lock(m_step_lock);
+    m_step_granted += frames;
+    m_step_pending += frames;
+    m_step_wake.notify_all();
+    m_step_wake.wait(lock, [this] { return m_step_pending == 0; });
+}
+
+std::uint32_t SoundDevice::AwaitStep(std::uint32_t frames)
+{
+    std::unique_lock lock(m_step_lock);
+    m_step_wake.wait(lock, [this] { return m_step_granted > 0 || m_step_closing; });
+    if (m_step_closing) {
+        return 0;
+    }
+    const std::uint32_t taken = std::min(frames, m_step_granted);
+    m_step_granted -= taken;
+    return taken;
+}
+
+void SoundDevice::EndStep(std::uint32_t frames)
+{
+    {
+        std::lock_guard lock(m_step_lock);
+        m_step_pending -= frames;
+    }
+    m_step_wake.notify_all();
+}
+
+// The cursors follow the engine's clock, so a test that replaces it decides how far they go.
+void SoundDevice::RunSilentClock(std::int64_t start)
+{
+    const auto frequency = std::uint64_t(QueryPerformanceFrequency());
     std::uint64_t mixed = 0;
     std::unique_lock wait(m_clock_lock);
     while (!m_clock_wake.wait_for(wait, kSilentTick, [this] { return m_clock_stop; })) {
-        const auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start).count();
-        const std::uint64_t due = std::uint64_t(elapsed) * SOUND_OUTPUT_RATE / 1000000;
+        const auto elapsed = std::uint64_t(std::max<std::int64_t>(0, QueryPerformanceCounter() - start));
+        // In two parts, so that days of nanoseconds times the rate stay within 64 bits.
+        const std::uint64_t due = elapsed / frequency * SOUND_OUTPUT_RATE + elapsed % frequency * SOUND_OUTPUT_RATE / frequency;
         if (due > mixed) {
             wait.unlock();
             Mix(nullptr, static_cast<std::uint32_t>(due - mixed));

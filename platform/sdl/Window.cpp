@@ -201,7 +201,16 @@ Window* CreateAppWindow(const char* className, const char* title, WindowStyle, W
         S().lastError = "window class not registered";
         return nullptr;
     }
-    // SDL has no child windows; a child is a window of its own placed by its owner.
+    // SDL has no child windows; a child is a window of its own placed by its owner. The
+    // window's framebuffer is chosen here, once: the render targets' 8-bit colour without
+    // alpha and the depth and stencil of the z-buffer the engine asks for, so that the 3D
+    // device can draw straight into it.
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
     SDL_Window* sdl = SDL_CreateWindow(title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 640, 480,
         SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
     if (!sdl) {
@@ -310,7 +319,7 @@ void WaitAppMessage()
     if (!S().queue.empty())
         return;
     SDL_Event e;
-    if (SDL_WaitEvent(&e))
+    if (SDL_WaitEventTimeout(&e, APP_MESSAGE_WAIT_MS))
         Translate(e);
 }
 

@@ -96,6 +96,24 @@ TEST_F(GameEntryTest, RunsUntilTerminatedAndEndsWithCodeOne)
     EXPECT_EQ(code, 1);
 }
 
+// Without a debugger attached the log's entries go to its file only: a player who starts the
+// game from a terminal sees nothing there.
+TEST_F(GameEntryTest, PlainRunWritesNothingToTheTerminal)
+{
+    const std::string terminal = testsupport::MakeTempDir("entry-terminal") + "/stderr.txt";
+    {
+        testsupport::ChildProcess game(kExecutable, {}, work, env, terminal);
+        ASSERT_TRUE(WaitUntilLocked(20000));
+        int code = -1;
+        EXPECT_FALSE(game.Wait(300, code));
+        game.Signal(SIGTERM);
+        ASSERT_TRUE(game.Wait(20000, code));
+        EXPECT_EQ(code, 1);
+    }
+    EXPECT_EQ(testsupport::ReadFile(terminal), "");
+    EXPECT_NE(testsupport::ReadFile(UserFolder() + "/orvalesca2.html").find("Creating DirectDraw"), std::string::npos);
+}
+
 TEST_F(GameEntryTest, SecondInstanceExitsAtOnceWithCodeOne)
 {
     testsupport::ChildProcess first(kExecutable, {}, work, env);

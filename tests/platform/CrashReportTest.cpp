@@ -219,6 +219,9 @@ TEST_P(CrashReportTest, CrashWritesReportAndStartsReporter)
     EXPECT_TRUE(named) << "no frame names " << crashCase.function << " with its line\n" << run.report;
 
     EXPECT_TRUE(WaitForFile(directory + "/reporter-started")) << "the reporter was not started";
+    // The report lands in the folder the program works in; the terminal says which.
+    const std::string written = "Crash report written to " + std::filesystem::canonical(directory).string() + "/crash.txt\n";
+    EXPECT_NE(run.output.find(written), std::string::npos) << run.output;
 }
 
 INSTANTIATE_TEST_SUITE_P(Crashes, CrashReportTest, testing::ValuesIn(kCases),

@@ -1,6 +1,7 @@
 #include "platform/SoundDevice.h"
 
 #include "tests/support/DiskAudio.h"
+#include "tests/support/FakeTimeSource.h"
 
 #include <gtest/gtest.h>
 
@@ -125,11 +126,26 @@ TEST(SoundDeviceTest, OtherFormatsAreConvertedToTheOutput)
     }
 }
 
+// Waits until the buffer's play cursor is at `bytes` or beyond, and gives where it is; a minute
+// without getting there is a clock that stopped.
+std::uint32_t WaitForPosition(SoundBuffer* buffer, std::uint32_t bytes)
+{
+    std::uint32_t position = 0;
+    for (int waited = 0; waited < 60000; ++waited) {
+        buffer->GetCurrentPosition(&position, nullptr);
+        if (position >= bytes) {
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return position;
+}
+
 TEST(SoundDeviceTest, RingBufferKeepsItsCursorAndLocksAcrossTheWrap)
 {
     DiskAudioFile file("ring");
     SoundDevice* device = nullptr;
-    ASSERT_EQ(SoundDevice::Create(&device), SOUND_OK);
+    ASSERT_EQ(SoundDevice::Create(&device, SoundPace::Stepped), SOUND_OK);
     const WaveFormat format = Pcm(2, 44100, 16);
     SoundBuffer* buffer = MakeBuffer(device, format, 4000);
 
@@ -154,9 +170,10 @@ TEST(SoundDeviceTest, RingBufferKeepsItsCursorAndLocksAcrossTheWrap)
     WaveFormat odd = Pcm(6, 44100, 16);
     EXPECT_EQ(buffer->SetFormat(&odd), SOUND_ERR_BAD_FORMAT);
 
-    // Looping never stops by itself, and the cursor wraps inside the ring.
+    // Looping never stops by itself, and the cursor wraps inside the ring: 1500 frames are
+    // 6000 bytes, one ring and a half.
     ASSERT_EQ(buffer->Play(0, 0, SOUND_PLAY_LOOPING), SOUND_OK);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    device->RunOutput(1500);
     std::uint32_t status = 0;
     buffer->GetStatus(&status);
     EXPECT_EQ(status, SOUND_STATUS_PLAYING | SOUND_STATUS_LOOPING);
@@ -164,9 +181,8 @@ TEST(SoundDeviceTest, RingBufferKeepsItsCursorAndLocksAcrossTheWrap)
     std::uint32_t stopped = 0;
     std::uint32_t later = 0;
     buffer->GetCurrentPosition(&stopped, nullptr);
-    EXPECT_LT(stopped, 4000u);
-    EXPECT_EQ(stopped % 4, 0u);
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    EXPECT_EQ(stopped, 2000u);
+    device->RunOutput(1000);
     buffer->GetCurrentPosition(&later, nullptr);
     EXPECT_EQ(later, stopped);
     buffer->GetStatus(&status);
@@ -180,29 +196,72 @@ TEST(SoundDeviceTest, RingBufferKeepsItsCursorAndLocksAcrossTheWrap)
     device->Release();
 }
 
-TEST(SoundDeviceTest, WithoutAnOutputTheDeviceRunsSilentOnItsClock)
+// A stepped device's output holds exactly the frames let through, also when a step ends in
+// the middle of one of the driver's periods.
+TEST(SoundDeviceTest, SteppedOutputPlaysExactlyTheFramesLetThrough)
 {
+    DiskAudioFile file("stepped");
+    SoundDevice* device = nullptr;
+    ASSERT_EQ(SoundDevice::Create(&device, SoundPace::Stepped), SOUND_OK);
+    ASSERT_FALSE(device->IsSilent()) << device->SilentReason();
+    const WaveFormat format = Pcm(2, 44100, 16);
+    SoundBuffer* buffer = MakeBuffer(device, format, 176400);
+    Fill(buffer, testsupport::SinePcm16(440.0, 10000.0, 44100, 2, 44100));
+    ASSERT_EQ(buffer->Play(0, 0, SOUND_PLAY_LOOPING), SOUND_OK);
+    std::uint32_t position = 0;
+    buffer->GetCurrentPosition(&position, nullptr);
+    EXPECT_EQ(position, 0u);
+    std::uint32_t played = 0;
+    for (std::uint32_t frames : { 1u, 3000u, 5000u, 2048u, 10000u }) {
+        device->RunOutput(frames);
+        played += frames;
+        buffer->GetCurrentPosition(&position, nullptr);
+        EXPECT_EQ(position, played * 4) << frames;
+    }
+    device->Release();
+
+    // The driver may write silence before the first step and after the last; the tone between
+    // is the frames let through, whole.
+    const auto out = file.Samples();
+    const auto tone = testsupport::MeasureTone(out, 0);
+    EXPECT_NEAR(double(tone.frames), double(played), 3.0);
+    EXPECT_NEAR(tone.frequency, 440.0, 1.0);
+}
+
+TEST(SoundDeviceTest, WithoutAnOutputTheDeviceRunsSilentOnTheEnginesClock)
+{
+    testsupport::FakeTimeSource clock;
     const std::string previous = std::getenv("SDL_AUDIODRIVER") != nullptr ? std::getenv("SDL_AUDIODRIVER") : "";
     setenv("SDL_AUDIODRIVER", "no-such-output", 1);
     SoundDevice* device = nullptr;
     ASSERT_EQ(SoundDevice::Create(&device), SOUND_OK);
+    SoundDevice* stepped = nullptr;
+    ASSERT_EQ(SoundDevice::Create(&stepped, SoundPace::Stepped), SOUND_OK);
     setenv("SDL_AUDIODRIVER", previous.c_str(), 1);
     EXPECT_TRUE(device->IsSilent());
     EXPECT_FALSE(device->SilentReason().empty());
+    EXPECT_TRUE(stepped->IsSilent());
 
+    // The clock neither stands still nor runs ahead of time: the cursor goes exactly as far as
+    // the time that passed.
     const WaveFormat format = Pcm(2, 44100, 16);
-    // Ten seconds, so that a test thread held up on a loaded machine still finds it playing.
     SoundBuffer* buffer = MakeBuffer(device, format, 176400 * 10);
     ASSERT_EQ(buffer->Play(0, 0, 0), SOUND_OK);
-    const auto start = std::chrono::steady_clock::now();
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    std::uint32_t position = 0;
-    buffer->GetCurrentPosition(&position, nullptr);
-    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    // The clock neither stands still nor runs ahead of time.
-    EXPECT_GT(position, 176400 * 0.1);
-    EXPECT_LE(position, 176400 * (elapsed + 0.05));
+    for (std::uint32_t ms : { 100u, 250u, 1000u }) {
+        clock.AdvanceMs(ms - clock.ticks);
+        const std::uint32_t due = 44100 * ms / 1000 * 4;
+        EXPECT_EQ(WaitForPosition(buffer, due), due) << ms;
+    }
     device->Release();
+
+    // Stepped, the silent device moves the cursors as far as it is told, on the caller's thread.
+    SoundBuffer* steppedBuffer = MakeBuffer(stepped, format, 176400);
+    ASSERT_EQ(steppedBuffer->Play(0, 0, 0), SOUND_OK);
+    stepped->RunOutput(4410);
+    std::uint32_t position = 0;
+    steppedBuffer->GetCurrentPosition(&position, nullptr);
+    EXPECT_EQ(position, 4410u * 4);
+    stepped->Release();
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,12 +14,18 @@ extern char** environ;
 namespace testsupport {
 
 ChildProcess::ChildProcess(const std::string& path, const std::vector<std::string>& args, const std::string& workDir,
-    const std::vector<std::string>& env)
+    const std::vector<std::string>& env, const std::string& stderrPath)
 {
     m_pid = fork();
     if (m_pid == 0) {
         if (chdir(workDir.c_str()) != 0)
             _exit(126);
+        if (!stderrPath.empty()) {
+            const int output = open(stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (output < 0 || dup2(output, STDERR_FILENO) < 0)
+                _exit(126);
+            close(output);
+        }
         for (const std::string& entry : env)
             putenv(const_cast<char*>(entry.c_str()));
         std::vector<char*> argv;

@@ -10,9 +10,9 @@ namespace testsupport {
 class ChildProcess {
 public:
     // Starts `path` with `args` in `workDir`, with `env` entries (NAME=value) added to the
-    // test's own environment.
+    // test's own environment; with `stderrPath`, its standard error goes into that file.
     ChildProcess(const std::string& path, const std::vector<std::string>& args, const std::string& workDir,
-        const std::vector<std::string>& env);
+        const std::vector<std::string>& env, const std::string& stderrPath = {});
     ~ChildProcess();
 
     // Waits up to `timeoutMs`; true when the process ended, its exit code in `exitCode`

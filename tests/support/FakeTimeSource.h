@@ -2,11 +2,13 @@
 
 #include "platform/Clock.h"
 
+#include <atomic>
 #include <cstdint>
 
 namespace testsupport {
 
-// A clock that moves only when told, installed for the lifetime of the object.
+// A clock that moves only when told, installed for the lifetime of the object. Threads of the
+// code under test may read it while the test moves it.
 class FakeTimeSource final : public platform::TimeSource {
 public:
     FakeTimeSource() { platform::SetTimeSource(this); }
@@ -28,9 +30,9 @@ public:
         return hasMultimediaTimer;
     }
 
-    std::uint32_t ticks { 0 };
-    std::int64_t counter { 0 };
-    bool hasMultimediaTimer { true };
+    std::atomic<std::uint32_t> ticks { 0 };
+    std::atomic<std::int64_t> counter { 0 };
+    std::atomic<bool> hasMultimediaTimer { true };
 };
 
 } // namespace testsupport

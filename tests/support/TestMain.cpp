@@ -1,5 +1,7 @@
 // Every test binary runs headless through the real SDL and GL paths, and never touches the
-// user's own files: the per-user folder is redirected into a temporary root.
+// user's own files: the per-user folder is redirected into a temporary root. The debugger
+// output is sent to standard error, where the tests read it.
+#include "platform/DebuggerOutput.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <cstdlib>
@@ -33,6 +35,7 @@ int main(int argc, char** argv)
     // The disk driver writes its output into the current directory unless told otherwise.
     setenv("SDL_DISKAUDIOFILE", (testsupport::TempRoot() + "/sdlaudio.raw").c_str(), 0);
     setenv("XDG_DATA_HOME", (testsupport::TempRoot() + "/xdg").c_str(), 1);
+    platform::SetDebuggerOutputToStandardError(true);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

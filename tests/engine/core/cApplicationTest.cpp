@@ -7,10 +7,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -178,6 +181,37 @@ TEST_F(cApplicationTest, ActivationListenersHearOnlyChangesWhileRunning)
     });
     EXPECT_EQ(frames, 1);
     EXPECT_EQ(atFirstFrame, (std::vector<bool> { false, true }));
+}
+
+// A minimised window restored: the window system sends its own events first and the focus
+// comes back only after a while. The loop, idle meanwhile, must draw again soon after it.
+TEST_F(cApplicationTest, RestoredWindowDrawsAgainSoonAfterItsFocusReturns)
+{
+    using Clock = std::chrono::steady_clock;
+    PushFocus(windowId, false);
+    std::atomic<bool> focused { false };
+    std::atomic<Clock::rep> focusedAt { 0 };
+    std::thread windowSystem([&] {
+        for (Uint8 event : { SDL_WINDOWEVENT_RESTORED, SDL_WINDOWEVENT_SHOWN, SDL_WINDOWEVENT_EXPOSED,
+                 SDL_WINDOWEVENT_MOVED, SDL_WINDOWEVENT_EXPOSED }) {
+            PushWindowEvent(windowId, event);
+            std::this_thread::sleep_for(std::chrono::milliseconds(80));
+        }
+        focusedAt = Clock::now().time_since_epoch().count();
+        focused = true;
+        PushFocus(windowId, true);
+    });
+
+    bool drewBeforeFocus = false;
+    Clock::duration delay {};
+    RunFrames(1, [&](float) {
+        drewBeforeFocus = !focused;
+        delay = Clock::now() - Clock::time_point(Clock::duration(focusedAt.load()));
+    });
+    windowSystem.join();
+
+    EXPECT_FALSE(drewBeforeFocus);
+    EXPECT_LT(delay, std::chrono::milliseconds(platform::APP_MESSAGE_WAIT_MS + 500));
 }
 
 TEST_F(cApplicationTest, SecondInstanceLockIsRefused)

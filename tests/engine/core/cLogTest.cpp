@@ -1,6 +1,7 @@
 #include "engine/core/cLog.h"
 
 #include "engine/core/cConfig.h"
+#include "platform/DebuggerOutput.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -127,6 +128,20 @@ TEST_F(LogTest, DebuggerOutputHasTheLevelPrefixesButNoMarkup)
     m_log->SetSource(LogLevel::Fatal, "f.cpp", 7);
     EXPECT_THROW(m_log->Printf("three"), std::string);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "one\nWarning: two\nf.cpp(7): PROGRAM ABORTING! three\n");
+}
+
+TEST_F(LogTest, WithoutADebuggerEntriesReachOnlyTheFile)
+{
+    Start();
+    platform::SetDebuggerOutputToStandardError(false);
+    testing::internal::CaptureStderr();
+    LOG_INFO("one");
+    LOG_WARNING("two");
+    const std::string terminal = testing::internal::GetCapturedStderr();
+    platform::SetDebuggerOutputToStandardError(true);
+
+    EXPECT_EQ(terminal, "");
+    EXPECT_EQ(CloseAndRead(), Header + "one<BR><FONT color=\"#7F7F7F\"><BR>Warning: two!<BR><BR></FONT>" + Footer);
 }
 
 TEST_F(LogTest, FatalEntryThrowsItsMessageAfterItIsWritten)

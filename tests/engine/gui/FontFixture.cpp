@@ -49,7 +49,11 @@ void FontFixture::SetUp()
     (*m_camera)->m_height = static_cast<float>(kHeight);
     static int s_folders = 0;
     m_folder = testsupport::MakeTempDir("fonts" + std::to_string(++s_folders));
-    cResourceManager* resources = cResourceManager::CreateInstance();
+    RegisterTypes(cResourceManager::CreateInstance());
+}
+
+void FontFixture::RegisterTypes(cResourceManager* resources)
+{
     RegisterTextureResourceType(resources);
     RegisterShaderResourceType(resources);
     RegisterFontResourceTypes(resources);

@@ -22,6 +22,7 @@
 
 class CameraHandle;
 class RenderObject;
+class cResourceManager;
 
 class FontFixture : public testing::Test
 {
@@ -39,6 +40,8 @@ protected:
     // A font file in which every character from a to z and the blank is 5 units wide at size
     // 10 (advance 0.5).
     static std::string MonoFontFile();
+    // The resource types the fixture's manager knows.
+    static void RegisterTypes(cResourceManager* resources);
 
     // Writes a file into the test's own folder; call before OpenResources.
     void AddFile(const std::string& name, const std::string& bytes);

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace {
 
 class GUISystemTest : public GuiDisplayFixture
@@ -80,6 +82,23 @@ TEST_F(GUISystemTest, GuiGoesAfterTheRenderManagerWithoutReachingIt)
     EXPECT_FALSE(RenderManager::Exists());
     delete GUIWindowManager::Instance();
     EXPECT_FALSE(RenderManager::Exists());
+}
+
+// The same order when the singleton registry deletes them at process exit, which may come
+// after the process's other statics are gone: the windows' textures still leave the stages.
+TEST_F(GUISystemTest, GuiDeletedAtProcessExitEndsCleanly)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            OpenSampleData();
+            LoadUnderUser(R"(<layout><window name="quad" shader="models\skin" size="64 64 1"/></layout>)");
+            Update();
+            Render();
+            m_manager->GetRenderSystem()->EndFrame();
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 } // namespace

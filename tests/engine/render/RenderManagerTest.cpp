@@ -216,8 +216,8 @@ TEST(RenderManagerTest, ConstructionRegistersTheRenderResourceTypes)
 
 namespace {
 
-// The registry deletes the manager after the process's other statics are gone; its device
-// objects must still find their list then.
+// The registry may delete the manager after the process's other statics are gone; its device
+// objects and its display's release must still find what they reach then.
 TEST(RenderManagerDeathTest, ManagerDeletedAtProcessExitEndsCleanly)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -225,6 +225,21 @@ TEST(RenderManagerDeathTest, ManagerDeletedAtProcessExitEndsCleanly)
         {
             DisplayScope scope(rendertest::StandardDisplay(), DisplayScope::WindowedSettings(320, 240));
             RenderManager::Instance();
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+// The layer's test state is made on first use, after the registry, and so would go before
+// it at exit whatever the link order; the display's release still takes injected results.
+TEST(RenderManagerDeathTest, ManagerDeletedAtProcessExitStillSeesTheInjectedResults)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            DisplayScope scope(rendertest::StandardDisplay(), DisplayScope::WindowedSettings(320, 240));
+            RenderManager::Instance();
+            InjectResult(DDrawCall::SetCooperativeLevel, DDERR_GENERIC, 100);
             std::exit(0);
         },
         testing::ExitedWithCode(0), "");

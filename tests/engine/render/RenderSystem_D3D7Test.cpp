@@ -10,6 +10,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -242,6 +243,44 @@ TEST(RenderSystem_D3D7Test, FullScreenFlipHonoursVsync)
     GetRenderSettings().video_vsync = true;
     EXPECT_EQ(system.Present(), DD_OK);
     EXPECT_EQ(GetDDrawTrace().flipFlags, DDFLIP_WAIT);
+}
+
+// A driver that takes no swap interval would present as fast as the machine draws: with vsync
+// on, the presents themselves must keep to the refresh rate. Counted over a fixed span of
+// wall-clock time, so a fast machine can only fail by presenting too often.
+TEST(RenderSystem_D3D7Test, VsyncWithoutASwapIntervalKeepsPresentsToTheRefreshRate)
+{
+    struct PacingCase {
+        const char* name;
+        std::uint32_t refreshRate;
+        bool fullScreen;
+        double expectedRate;
+    };
+    const PacingCase cases[] = {
+        { "windowed at 30 Hz", 30, false, 30.0 },
+        { "full screen at 30 Hz", 30, true, 30.0 },
+        { "a display that does not tell its rate counts as 60 Hz", 0, false, 60.0 },
+    };
+    constexpr auto span = std::chrono::milliseconds(500);
+    for (const PacingCase& c : cases) {
+        TestDisplay display = rendertest::StandardDisplay();
+        display.desktop.refreshRate = c.refreshRate;
+        display.swapIntervalRefused = true;
+        for (TestDisplayMode& mode : display.modes)
+            mode.refreshRate = c.refreshRate;
+        DisplayScope scope(display, c.fullScreen ? DisplayScope::FullScreenSettings(800, 600, 32) : DisplayScope::WindowedSettings(256, 192));
+        RenderSystem_D3D7 system;
+        GetRenderSettings().video_vsync = true;
+        // The first present pays for the driver's start-up; the span counts the steady state.
+        EXPECT_EQ(system.Present(), DD_OK) << c.name;
+        int presents = 0;
+        const auto start = std::chrono::steady_clock::now();
+        while (std::chrono::steady_clock::now() - start < span) {
+            EXPECT_EQ(system.Present(), DD_OK) << c.name;
+            ++presents;
+        }
+        EXPECT_LE(presents, static_cast<int>(c.expectedRate * 0.5) + 4) << c.name;
+    }
 }
 
 TEST(RenderSystem_D3D7Test, ExclusiveWindowLosingTheFocusStopsPresentingUntilRestored)

@@ -101,6 +101,13 @@ TEST_F(ShaderInstanceTest, ZeroGridOrFrameCountCountsAsOneWithThePositionClamped
     OpenPictures();
     const cResourceObjectPtr<Shader> shader = MakeShader(SSAT_ROTATORY_DIFFUSE_MAP, 1, 1, 0, 5.0f, 0, "\\one");
     EXPECT_NE(shader->GetFrameTexture(0, 0), nullptr);
+    EXPECT_EQ(shader->GetFrameTexture(0, 1), nullptr);
+    // A frame count as large as a damaged file may give costs nothing: every frame is the one
+    // texture.
+    const cResourceObjectPtr<Shader> many = MakeShader(SSAT_ROTATORY_DIFFUSE_MAP, 1, 1, 0x7FFFFFFF, 5.0f, 0, "\\one");
+    EXPECT_EQ(many->GetFrameTexture(0, 0x7FFFFFFE), many->GetFrameTexture(0, 0));
+    EXPECT_NE(many->GetFrameTexture(0, 0x7FFFFFFE), nullptr);
+    EXPECT_EQ(many->GetFrameTexture(0, 0x7FFFFFFF), nullptr);
 }
 
 TEST_F(ShaderInstanceTest, SequenceFramesAreLaidOutOnTheTexture)

@@ -11,10 +11,8 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <memory>
 #include <string>
-#include <thread>
 
 namespace soundtest {
 
@@ -45,10 +43,14 @@ inline std::unique_ptr<cSoundDecoder> OggDecoder(const soundgen::Pcm& pcm)
 }
 
 // A fresh mixer per test, writing to its own output file. With MixerPasses::Manual the test
-// runs the refill passes itself.
+// runs the refill passes and the device's output itself, so what comes out does not depend on
+// how busy the machine is.
 class MixerTest : public testing::Test
 {
 protected:
+    // Output frames in one pass of the mixer's thread.
+    static constexpr std::uint32_t kPassFrames = 44100 * cSoundSystem::kPassMilliseconds / 1000;
+
     explicit MixerTest(MixerPasses passes = MixerPasses::Manual)
         : m_passes(passes)
     {
@@ -80,16 +82,23 @@ protected:
         return volume;
     }
 
-    // Waits until the device has played at least `bytes` of the channel's ring, however
-    // loaded the machine is.
-    static void WaitUntilPlayed(cSoundChannel* channel, std::uint32_t bytes)
+    // The device plays the next `frames` frames of output.
+    void PlayFrames(std::uint32_t frames) { m_mixer->GetDevice().RunOutput(frames); }
+
+    // What the mixer's thread and the device do in real time: the device plays one pass's
+    // worth, then a pass refills what it played. Runs `passes` of them, or fewer when `done`
+    // holds first; false when it never held.
+    template <typename Done>
+    bool RunPasses(int passes, Done done)
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        std::uint32_t position = 0;
-        while (position < bytes && std::chrono::steady_clock::now() < deadline) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            channel->GetBuffer()->GetCurrentPosition(&position, nullptr);
+        for (int pass = 0; pass < passes; ++pass) {
+            if (done()) {
+                return true;
+            }
+            PlayFrames(kPassFrames);
+            m_mixer->StreamPass(float(cSoundSystem::kPassMilliseconds) / 1000.0f);
         }
+        return done();
     }
 
     static bool BufferPlays(cSoundChannel* channel)

@@ -7,9 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
 namespace {
 
 constexpr double kAmplitude = 12000.0;
@@ -40,21 +37,18 @@ protected:
         MixerTest::TearDown();
     }
 
-    // Passes of the refill until no sound channel plays any more.
-    void PlayOut()
+    // Output and passes of the refill until no sound channel plays any more; false when one
+    // still plays after ten seconds of output.
+    bool PlayOut()
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        for (;;) {
-            bool playing = false;
+        return RunPasses(50, [this] {
             for (cSoundChannel* channel : m_mixer->GetSoundChannels()) {
-                playing = playing || !channel->IsStopped();
+                if (!channel->IsStopped()) {
+                    return false;
+                }
             }
-            if (!playing || std::chrono::steady_clock::now() > deadline) {
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            m_mixer->StreamPass(0.2f);
-        }
+            return true;
+        });
     }
 
     struct Levels {
@@ -62,22 +56,23 @@ protected:
         double track { 0.0 };
     };
 
-    // The theme as music, then the hum as a looping effect once the theme has faded in; the
-    // levels of both in the output where the effect is loudest, a window that lies wholly
-    // inside both sounds.
+    // The theme as music, then the hum as a looping effect once the theme has faded in, both
+    // from the first frame of output; the levels of both where the effect is loudest, a window
+    // that lies wholly inside both sounds.
     Levels PlayTrackAndEffect()
     {
         m_mixer->PlayMusic(m_theme);
         m_mixer->StreamPass(1.5f);
         m_manager->Play(m_hum, SoundLoop::Loop);
-        WaitUntilPlayed(m_mixer->GetSoundChannels().back(), 20000 * 4);
+        PlayFrames(20000);
         CloseMixer();
 
         const auto out = Output();
         const std::size_t window = 4410;
         Levels levels;
         std::size_t at = 0;
-        for (std::size_t start = 0; start + window <= out.size() / 2; start += window) {
+        // The driver may write silence before the first frame of output.
+        for (std::size_t start = testsupport::FirstLoudFrame(out); start + window <= out.size() / 2; start += window) {
             const double level = testsupport::ToneLevel(out, 0, start, window, 660.0);
             if (level > levels.effect) {
                 levels.effect = level;
@@ -111,8 +106,9 @@ TEST_F(cSoundManagerTest, StopSilencesEveryInstanceAndUpdatePurgesThem)
     EXPECT_TRUE(m_manager->IsPlaying(m_hum));
     EXPECT_EQ(m_manager->GetInstanceCount(), 1u);
 
-    // Looping, it stays through passes and updates.
+    // Looping, it stays through output, passes and updates.
     for (int i = 0; i < 5; ++i) {
+        PlayFrames(kPassFrames);
         m_mixer->StreamPass(0.2f);
         m_mixer->Update(0.2f);
         m_manager->Update();
@@ -129,7 +125,7 @@ TEST_F(cSoundManagerTest, FinishedSoundIsPurgedAfterItsChannelStops)
     m_manager->Play(m_beep, SoundLoop::Once);
     m_manager->Update();
     EXPECT_TRUE(m_manager->IsPlaying(m_beep));
-    PlayOut();
+    ASSERT_TRUE(PlayOut());
     m_mixer->Update(0.0f);
     m_manager->Update();
     EXPECT_FALSE(m_manager->IsPlaying(m_beep));

@@ -2,6 +2,7 @@
 
 #include "engine/core/cConfig.h"
 #include "tests/engine/sound/SoundFixtures.h"
+#include "tests/support/FakeTimeSource.h"
 
 #include <gtest/gtest.h>
 
@@ -38,17 +39,23 @@ TEST_F(cSoundSystemTest, MusicVolumeReachesEveryTrackBuffer)
 TEST_F(cSoundSystemTest, PoolRefusesTheFiftyFirstSoundUntilOneIsDeleted)
 {
     auto decoder = soundtest::WavDecoder(soundgen::Tone(440.0, kToneAmplitude, 0.1, 2));
+    // Buffers are made as sounds first need them, and a deleted sound's buffer serves again.
+    EXPECT_EQ(m_mixer->GetDevice().GetMadeBufferCount(), 0u);
+    m_mixer->DestroyChannel(m_mixer->CreateChannel(nullptr, decoder.get(), ChannelKind::Sound));
+    EXPECT_EQ(m_mixer->GetDevice().GetMadeBufferCount(), 1u);
     std::vector<cSoundChannel*> channels;
     for (std::uint32_t i = 0; i < cDirectSound::kPoolSize; ++i) {
         channels.push_back(m_mixer->CreateChannel(nullptr, decoder.get(), ChannelKind::Sound));
         ASSERT_NE(channels.back(), nullptr) << i;
     }
+    EXPECT_EQ(m_mixer->GetDevice().GetMadeBufferCount(), cDirectSound::kPoolSize);
     EXPECT_EQ(m_mixer->CreateChannel(nullptr, decoder.get(), ChannelKind::Sound), nullptr);
     EXPECT_EQ(m_mixer->CreateChannel(nullptr, nullptr, ChannelKind::Sound), nullptr);
     m_mixer->DestroyChannel(channels[17]);
     cSoundChannel* again = m_mixer->CreateChannel(nullptr, decoder.get(), ChannelKind::Sound);
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(m_mixer->GetSoundChannels().size(), cDirectSound::kPoolSize);
+    EXPECT_EQ(m_mixer->GetDevice().GetMadeBufferCount(), cDirectSound::kPoolSize);
 }
 
 TEST_F(cSoundSystemTest, TracksCrossFadeOverOneAndAHalfSeconds)
@@ -164,12 +171,7 @@ TEST_F(cSoundSystemTest, ShortSoundStopsAfterItsLengthAndTheRestOfTheRingIsSilen
     ASSERT_NE(channel, nullptr);
     channel->Play(false);
     EXPECT_TRUE(channel->IsPlaying());
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!channel->IsStopped() && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        m_mixer->StreamPass(0.2f);
-    }
-    EXPECT_TRUE(channel->IsStopped());
+    EXPECT_TRUE(RunPasses(50, [channel] { return channel->IsStopped(); }));
     EXPECT_FALSE(BufferPlays(channel));
     m_mixer->DestroyChannel(channel);
     CloseMixer();
@@ -191,7 +193,7 @@ TEST_F(cSoundSystemTest, EffectComesOutAtItsVolumeAndFrequency)
     m_mixer->SetSoundVolume(80);
     cSoundChannel* channel = m_mixer->CreateChannel(nullptr, decoder.get(), ChannelKind::Sound);
     channel->Play(false);
-    WaitUntilPlayed(channel, 15000 * 4);
+    PlayFrames(15000);
     CloseMixer();
 
     const auto out = Output();
@@ -211,10 +213,10 @@ TEST_F(cSoundSystemTest, VolumeZeroIsSilent)
     m_mixer->SetSoundVolume(0);
     cSoundChannel* channel = m_mixer->CreateChannel(nullptr, decoder.get(), ChannelKind::Sound);
     channel->Play(false);
-    WaitUntilPlayed(channel, 44100 * 4);
+    PlayFrames(44100);
     CloseMixer();
     const auto out = Output();
-    EXPECT_GT(out.size(), 44100u * 2);
+    EXPECT_GE(out.size(), 44100u * 2);
     EXPECT_EQ(testsupport::LoudFrames(out, 0), 0u);
 }
 
@@ -233,7 +235,7 @@ TEST_F(cSoundSystemTest, LongTrackStreamsAcrossSeveralPasses)
     std::uint64_t previous = decoded;
     // Past the fade-in as well, so that the track is heard at full volume.
     for (int pass = 0; pass < 40 && (pass < 10 || decoded < 3 * ringFrames); ++pass) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        PlayFrames(kPassFrames);
         m_mixer->StreamPass(0.2f);
         const std::uint64_t position = track->GetCursor().position;
         decoded += (position + trackFrames - previous) % trackFrames;
@@ -283,6 +285,10 @@ protected:
         : MixerTest(MixerPasses::Thread)
     {
     }
+
+    // The thread's passes measure time on this clock, which moves only with the test's rounds,
+    // so the fade takes the same rounds however seldom the thread gets to run.
+    testsupport::FakeTimeSource m_clock;
 };
 
 TEST_F(cSoundSystemThreadTest, TheThreadFadesInAndStreamsWhileTheMainThreadChangesChannels)
@@ -291,10 +297,9 @@ TEST_F(cSoundSystemThreadTest, TheThreadFadesInAndStreamsWhileTheMainThreadChang
     auto effect = soundtest::WavDecoder(soundgen::Tone(440.0, kToneAmplitude, 0.05, 1));
     m_mixer->PlayMusicDecoder(track.get());
     cSoundChannel* music = m_mixer->GetMusicChannels().back();
-    // The main thread's own work meanwhile: effects come and go, volumes change.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    int round = 0;
-    while (music->GetState() != ChannelState::Playing && std::chrono::steady_clock::now() < deadline) {
+    // The main thread's own work meanwhile: effects come and go, volumes change. Each round is
+    // 10 ms on the thread's clock, so the fade is over after 150 of them.
+    for (int round = 0; round < 160; ++round) {
         cSoundChannel* sound = m_mixer->CreateChannel(nullptr, effect.get(), ChannelKind::Sound);
         if (sound != nullptr) {
             sound->Play(false);
@@ -306,10 +311,15 @@ TEST_F(cSoundSystemThreadTest, TheThreadFadesInAndStreamsWhileTheMainThreadChang
             m_mixer->DestroyChannel(sound);
         }
         m_mixer->OnActivate(round % 7 != 0);
-        ++round;
+        m_clock.AdvanceMs(10);
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     m_mixer->OnActivate(true);
+    // The thread's next pass, whenever it comes, finds the fade over; a minute without one is
+    // a thread that stopped.
+    for (int waited = 0; waited < 60000 && music->GetState() != ChannelState::Playing; ++waited) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     EXPECT_EQ(music->GetState(), ChannelState::Playing);
     EXPECT_GT(music->GetCursor().position, 0u);
 }

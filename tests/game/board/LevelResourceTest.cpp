@@ -1,6 +1,7 @@
 #include "game/board/LevelResource.h"
 
 #include "engine/core/cMemoryStream.h"
+#include "engine/gui/GUIFormResource.h"
 #include "engine/resources/cResourceGroup.h"
 #include "engine/resources/cResourceManager.h"
 #include "engine/resources/cResourcePtr.h"
@@ -111,4 +112,36 @@ TEST_F(LevelResourceTest, LevelWithoutBytesFailsSilently)
     bool loaded = true;
     EXPECT_EQ(CaptureLog([&] { loaded = level.Load(); }), "");
     EXPECT_FALSE(loaded);
+}
+
+TEST_F(LevelResourceTest, ALevelHoldsItsPathFormWhileLoaded)
+{
+    RegisterFormResourceType(cResourceManager::Instance());
+    LevelData named = TwoCells();
+    named.pathFormName = "paths\\form";
+    LevelData missing = TwoCells();
+    missing.pathFormName = "paths\\missing";
+    testsupport::WriteFile(m_root + "/levels/named.blf", Bytes(named));
+    testsupport::WriteFile(m_root + "/levels/missing.blf", Bytes(missing));
+    testsupport::WriteFile(m_root + "/paths/forms.resource",
+        R"(<resources><resource name="paths\form" type="form"><form><window name="path"/></form></resource></resources>)");
+    cResourceManager::Instance()->AddGroup(m_root);
+    GUIFormResource* form = cResourceManager::GetTypeMap<GUIFormResource>().at("paths\\form");
+    {
+        cResourcePtr<LevelResource> level;
+        const std::string log = CaptureLog([&] { EXPECT_TRUE(level.Load("levels\\named")); });
+        EXPECT_EQ(log, "");
+        EXPECT_EQ(level->GetPathForm().Get(), form);
+        EXPECT_EQ(form->GetRefCount(), 1);
+    }
+    EXPECT_EQ(form->GetRefCount(), 0);
+
+    // No name gives no form, silently; an unknown one is logged and gives none.
+    cResourcePtr<LevelResource> plain;
+    EXPECT_EQ(CaptureLog([&] { EXPECT_TRUE(plain.Load("levels\\two")); }), "");
+    EXPECT_TRUE(plain->GetPathForm().IsEmpty());
+    cResourcePtr<LevelResource> unknown;
+    const std::string log = CaptureLog([&] { EXPECT_TRUE(unknown.Load("levels\\missing")); });
+    EXPECT_NE(log.find("paths\\missing not found"), std::string::npos) << log;
+    EXPECT_TRUE(unknown->GetPathForm().IsEmpty());
 }
