@@ -4,8 +4,7 @@
 
 ChipBomb::ChipBomb()
     : ChipItem(nullptr)
-{
-}
+{}
 
 ChipBomb::ChipBomb(const ChipBomb& prototype, const int* attributes)
     : ChipItem(attributes)

@@ -15,8 +15,7 @@ ChipIce::ChipIce()
     : ChipItem(nullptr)
     , m_model(CopyRegisteredModel("chips\\chips\\i_ice"))
     , m_sound("audio\\game\\chip_ice_destroy")
-{
-}
+{}
 
 ChipIce::ChipIce(const ChipIce& prototype, const int* attributes)
     : ChipItem(attributes)

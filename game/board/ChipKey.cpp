@@ -15,8 +15,7 @@ constexpr int kDoubleKeyExplosion = 3;
 
 ChipKey::ChipKey()
     : ChipItem(nullptr)
-{
-}
+{}
 
 ChipKey::ChipKey(const int* attributes)
     : ChipItem(attributes)

@@ -8,8 +8,7 @@ ChipMain::ChipMain()
     , m_models { CopyRegisteredModel("chips\\chips\\i_chip"), CopyRegisteredModel("chips\\chips\\i_key_single") }
     , m_current_model(m_models[0].get())
     , m_highlight_model(CopyRegisteredModel("chips\\chips_2\\w_highlight_2"))
-{
-}
+{}
 
 ChipMain::ChipMain(const ChipMain& prototype, const int* attributes)
     : ChipItem(attributes)

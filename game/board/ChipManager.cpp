@@ -45,7 +45,8 @@ int KeyBonus(const Profile* profile)
         return 0;
     const std::vector<std::vector<float>> tables = GameLogicConfig::Instance()->GetUpgradeTables();
     const int level = profile->m_bonuses[kCrystalsBonus].level;
-    if (tables.size() <= kCrystalsTable || level < 0 || static_cast<std::size_t>(level) >= tables[kCrystalsTable].size())
+    if (tables.size() <= kCrystalsTable || level < 0
+        || static_cast<std::size_t>(level) >= tables[kCrystalsTable].size())
         return 0;
     return static_cast<int>(tables[kCrystalsTable][static_cast<std::size_t>(level)]);
 }

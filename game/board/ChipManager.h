@@ -24,8 +24,7 @@ struct LevelRecord;
 
 // How many of one extra (stones, keys, ice or tough layers) the board holds and the level
 // allows. Chip::SetAttribute keeps the counts.
-struct LayerCounter
-{
+struct LayerCounter {
     int on_board { 0 };
     // Made in this level; rises with on_board and never falls.
     int total { 0 };
@@ -82,7 +81,10 @@ public:
     ChipItem* CloneLayer(int slot, const int* attributes) const;
     const ChipModelGroup& GetGlintGroup() const { return m_glint_group; }
     // Colour 0 to 4.
-    const ChipModelGroup& GetCrystalGroup(int colour) const { return m_crystal_groups[static_cast<std::size_t>(colour)]; }
+    const ChipModelGroup& GetCrystalGroup(int colour) const
+    {
+        return m_crystal_groups[static_cast<std::size_t>(colour)];
+    }
     const BoundingBox& GetChipBox() const { return m_chip_box; }
     const std::vector<std::unique_ptr<Chip>>& GetPool() const { return m_pool; }
     const std::vector<int>& GetFreeList() const { return m_free_list; }

@@ -38,8 +38,7 @@ ChipScore::ChipScore(Chip* chip, ChipState* defaultState)
     , m_sounds { cResourcePtr<cSoundResource>("audio\\game\\chip_score_key"),
         cResourcePtr<cSoundResource>("audio\\game\\chip_score") }
     , m_profile(CurrentProfile)
-{
-}
+{}
 
 int ChipScore::BombFromRuns(int total, int runs, const Profile* profile)
 {

@@ -11,8 +11,7 @@ ChipState::ChipState(Chip* chip, ChipState* defaultState)
     : m_next(defaultState)
     , m_default(defaultState)
     , m_chip(chip)
-{
-}
+{}
 
 void ChipState::Enter()
 {

@@ -15,8 +15,7 @@ ChipTough::ChipTough()
     : ChipItem(nullptr)
     , m_model(CopyRegisteredModel("chips\\chips\\i_tough"))
     , m_sound("audio\\game\\chip_tough_destroy")
-{
-}
+{}
 
 ChipTough::ChipTough(const ChipTough& prototype, const int* attributes)
     : ChipItem(attributes)

@@ -17,9 +17,7 @@ void GamePanel::AddMana(int, const Vector3&, float amount)
 }
 
 void GamePanel::CollectKey(int, float, float)
-{
-}
+{}
 
 void GamePanel::ShakeScreen()
-{
-}
+{}

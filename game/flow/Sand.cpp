@@ -1,5 +1,4 @@
 #include "game/flow/Sand.h"
 
 void Sand::DropSand(float, float, float)
-{
-}
+{}

@@ -141,7 +141,8 @@ TEST_F(ChipBoardTest, ASampleLevelFillsSwapsScoresAndDraws)
     for (Cell* cell : cells->GetCells()) {
         Chip* chip = cell->GetChip();
         if (chip != nullptr && scored.size() < 3 && chip->GetAttribute(kChipColour) < kChipColourCount
-            && chip->GetAttribute(kChipIce) == 0 && chip->GetAttribute(kChipTough) == 0 && chip->GetAttribute(kChipKey) == 0)
+            && chip->GetAttribute(kChipIce) == 0 && chip->GetAttribute(kChipTough) == 0
+            && chip->GetAttribute(kChipKey) == 0)
             scored.push_back(chip);
     }
     ASSERT_EQ(scored.size(), 3u);
@@ -230,9 +231,7 @@ TEST_F(ChipBoardTest, ChipsWithoutTheirModelsDrawNothingAndPlayOn)
 {
     delete ChipManager::Instance();
     m_forms.clear();
-    std::string log = CaptureLog([&] {
-        BuildLevel("board grid 6 3\nat 5 2 k\n");
-    });
+    std::string log = CaptureLog([&] { BuildLevel("board grid 6 3\nat 5 2 k\n"); });
     EXPECT_NE(log.find("chips\\chips\\i_chip not registered"), std::string::npos) << log;
     const std::vector<Cell*> cells = PlainCells();
     std::vector<Chip*> chips;

@@ -32,13 +32,14 @@ protected:
         BoardFixture::TearDown();
     }
 
-    // Playable cells without a key of the level's own.
-    static std::vector<Cell*> PlainCells()
+    // Playable cells without a key of the level's own; a cell's index is its record's.
+    std::vector<Cell*> PlainCells() const
     {
         std::vector<Cell*> cells;
-        for (Cell* cell : CellManager::Instance()->GetCells()) {
-            if (cell->IsPlayable() && cell->GetInitialKey() == 0)
-                cells.push_back(cell);
+        const std::vector<Cell*>& all = CellManager::Instance()->GetCells();
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            if (all[i]->IsPlayable() && m_level.cells[i].key == 0)
+                cells.push_back(all[i]);
         }
         return cells;
     }

@@ -77,7 +77,8 @@ std::vector<std::array<int, kChipAttributeCount>> SpawnMany(Cell* cell, int coun
 
 int CountOf(const std::vector<std::array<int, kChipAttributeCount>>& made, int index, int value)
 {
-    return static_cast<int>(std::count_if(made.begin(), made.end(), [&](const auto& a) { return a[static_cast<std::size_t>(index)] == value; }));
+    return static_cast<int>(std::count_if(
+        made.begin(), made.end(), [&](const auto& a) { return a[static_cast<std::size_t>(index)] == value; }));
 }
 
 TEST_F(ChipManagerTest, LimitsHoldForStonesAndKeysWhateverLeavesTheBoard)
@@ -200,8 +201,7 @@ public:
         , m_frames(frames)
         , m_log(log)
         , m_name(std::move(name))
-    {
-    }
+    {}
     ~CountedExplosion() override { m_log.push_back(m_name + " deleted"); }
 
     bool Update() override

@@ -23,7 +23,6 @@ Path Line(const Vector3& from, const Vector3& to)
     return path;
 }
 
-
 void ExpectAt(const Chip* chip, const Vector3& point, const char* what)
 {
     const Vector3 at = chip->GetPosition();

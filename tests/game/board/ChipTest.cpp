@@ -25,7 +25,8 @@ std::vector<int> ExplosionKinds()
     std::vector<int> kinds;
     for (const ExplosionManager::Entry& entry : ExplosionManager::Instance()->GetEntries()) {
         for (int kind = 0; kind < ExplosionManager::kKindCount; ++kind) {
-            if (entry.model && MeshOf(entry.model.Get()) == MeshOf(GUISystem::Instance()->FindModel(ExplosionModelName(kind))))
+            if (entry.model
+                && MeshOf(entry.model.Get()) == MeshOf(GUISystem::Instance()->FindModel(ExplosionModelName(kind))))
                 kinds.push_back(kind);
         }
     }
