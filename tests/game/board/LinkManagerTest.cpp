@@ -195,15 +195,16 @@ TEST_F(LinkManagerTest, LinkPathsFollowTheConnectionsAndStopAtTheEnds)
 TEST_F(LinkManagerTest, ARunWithAColourCountsOnlyOnLinksThroughTheCell)
 {
     BuildLevel("board grid 3 3\nat 0 0 k\n");
-    // Cell 5 (row 1, column 2) is empty; reds to its left on its row.
-    Fill({ kBlue, kGreen, kBlue, kRed, kRed, -1, kGreen, kBlue, kGreen });
+    // Cell 5 (row 1, column 2) is empty; reds to its left on its row, and a red pair after
+    // the first entry of row 0, which does not pass through it.
+    Fill({ kBlue, kRed, kRed, kRed, kRed, -1, kGreen, kBlue, kGreen });
     LinkManager* links = LinkManager::Instance();
     EXPECT_EQ(links->RunWithColour(At(5), kRed), 2);
     EXPECT_EQ(links->RunWithColour(At(5), kBlue), 0);
     // The column link through cell 5 would give green a run of one only.
     EXPECT_EQ(links->RunWithColour(At(5), kGreen), 0);
     // Links not through the cell report nothing for it, even where they hold runs.
-    EXPECT_EQ(LinkAt(2)->CountRunWithColour(At(5), kRed), 0);
+    EXPECT_EQ(LinkAt(0)->CountRunWithColour(At(5), kRed), 0);
     EXPECT_EQ(LinkAt(1)->CountRunWithColour(At(5), kRed), 2);
 }
 
