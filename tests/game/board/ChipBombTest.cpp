@@ -16,6 +16,7 @@
 #include "tests/game/board/ChipFixture.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -198,6 +199,28 @@ TEST_F(ChipBombTest, LightningRecordsCarryTheirSystemsOnTheLinkWindow)
         for (const auto& system : record.systems)
             visual.RemoveModel(&system->GetRenderObject());
     }
+}
+
+// At exit the window tree goes first, then the chip manager with its running explosions.
+TEST_F(ChipBombTest, ExitMidExplosionEndsCleanly)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            SetUpgrade(kLinearExplosion, 4);
+            SetUpgrade(kPointExplosion, 4);
+            Give(ChipAt(12), kChipBomb, 2);
+            Give(ChipAt(6), kChipBomb, 1);
+            ChipAt(12)->SetMarked(true);
+            ChipAt(12)->StartScore();
+            for (int frame = 0; frame < 40 && ChipManager::Instance()->m_running_explosions.size() < 2; ++frame)
+                Step(10);
+            if (ChipManager::Instance()->m_running_explosions.empty())
+                std::exit(3);
+            RenderBoard();
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 } // namespace

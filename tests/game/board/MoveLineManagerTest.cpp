@@ -20,6 +20,7 @@ protected:
             movers.clear();
             MoveLineManager::Instance()->Refill(movers);
             Step(20);
+            CellManager::Instance()->UpdateBoardFlags();
             if (!CellManager::Instance()->IsAnyCellEmpty() && ChipManager::Instance()->m_all_idle)
                 return true;
         }
