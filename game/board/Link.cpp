@@ -61,12 +61,15 @@ bool Link::FindRun(std::int32_t c, const Member& member, std::int32_t& left, std
 
 std::int32_t Link::CountMatchesAt(Cell* centre, bool mark)
 {
+    const std::int32_t c = IndexOf(centre);
+    return c < 0 ? 0 : CountMatchesAtEntry(centre, c, mark);
+}
+
+std::int32_t Link::CountMatchesAtEntry(Cell* centre, std::int32_t c, bool mark)
+{
     Chip* chip = centre->GetChip();
     if (chip == nullptr || chip->GetAttribute(kChipColour) == kChipStone || !centre->IsPlayable()
         || chip->GetStateId() != kChipStateNone || (chip->IsMarked() && !centre->m_swapped))
-        return 0;
-    const std::int32_t c = IndexOf(centre);
-    if (c < 0)
         return 0;
     const int colour = chip->GetAttribute(kChipColour);
     const auto member = [this, colour](std::int32_t j) {
@@ -117,8 +120,11 @@ std::int32_t Link::CountMatches(bool mark)
     for (Cell* cell : m_cells)
         cell->m_counted = false;
     std::int32_t sum = 0;
-    for (Cell* cell : m_cells)
-        sum += CountMatchesAt(cell, mark);
+    for (std::size_t i = 0; i < m_cells.size(); ++i) {
+        // A closed link's last entry is its first cell, whose first entry is 0.
+        const std::int32_t first = i + 1 == m_cells.size() && IsClosed() ? 0 : static_cast<std::int32_t>(i);
+        sum += CountMatchesAtEntry(m_cells[i], first, mark);
+    }
     for (Cell* cell : m_cells)
         cell->m_counted = false;
     return sum;
@@ -128,8 +134,11 @@ std::int32_t Link::CountRunWithColour(const Cell* cell, std::int32_t colour) con
 {
     const std::int32_t c = IndexOf(cell);
     // A cell off the link has no run on it.
-    if (c < 0)
-        return 0;
+    return c < 0 ? 0 : CountRunWithColourAtEntry(cell, c, colour);
+}
+
+std::int32_t Link::CountRunWithColourAtEntry(const Cell* cell, std::int32_t c, std::int32_t colour) const
+{
     const auto member = [this, colour, cell](std::int32_t j) {
         const Cell* other = m_cells[static_cast<std::size_t>(j)];
         if (other == cell)

@@ -23,11 +23,14 @@ public:
     // makes no run of three. With `mark` the run's chips are marked for scoring and the
     // connections along it flash. A marked centre counts only on a swapped cell.
     std::int32_t CountMatchesAt(Cell* centre, bool mark);
+    // The same for a centre known to stand at entry `index`, its first on the link.
+    std::int32_t CountMatchesAtEntry(Cell* centre, std::int32_t index, bool mark);
     // The sum over every entry, each run counted from each of its centres.
     std::int32_t CountMatches(bool mark);
     // The span of the run a chip of that colour in the cell would make, busy chips included;
     // 0 when under three or when the cell is not on the link.
     std::int32_t CountRunWithColour(const Cell* cell, std::int32_t colour) const;
+    std::int32_t CountRunWithColourAtEntry(const Cell* cell, std::int32_t index, std::int32_t colour) const;
 
     bool IsClosed() const { return m_cells.size() > 1 && m_cells.front() == m_cells.back(); }
     const std::vector<Cell*>& GetCells() const { return m_cells; }

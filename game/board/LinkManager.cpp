@@ -51,14 +51,29 @@ void LinkManager::DeleteLinks()
     for (Link* link : m_links)
         delete link;
     m_links.clear();
+    m_passages.clear();
+}
+
+const std::vector<LinkManager::Passage>& LinkManager::PassagesOf(const Cell* cell) const
+{
+    static const std::vector<Passage> kNone;
+    const auto found = m_passages.find(cell);
+    return found != m_passages.end() ? found->second : kNone;
 }
 
 void LinkManager::BuildLinks(const std::vector<std::vector<std::int32_t>>& links)
 {
     DeleteLinks();
     m_links.reserve(links.size());
-    for (const std::vector<std::int32_t>& indexes : links)
-        m_links.push_back(new Link(indexes));
+    for (const std::vector<std::int32_t>& indexes : links) {
+        Link* link = new Link(indexes);
+        m_links.push_back(link);
+        const std::vector<Cell*>& cells = link->GetCells();
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            if (link->IndexOf(cells[i]) == static_cast<std::int32_t>(i))
+                m_passages[cells[i]].push_back({ link, static_cast<std::int32_t>(i) });
+        }
+    }
     m_hint_connection = nullptr;
 }
 
@@ -75,15 +90,15 @@ std::int32_t LinkManager::CountMatchesAt(Cell* cell, bool mark)
     if (!cell->HasIdleChip() || !cell->IsPlayable())
         return 0;
     std::int32_t sum = 0;
-    for (Link* link : m_links)
-        sum += link->CountMatchesAt(cell, mark);
+    for (const Passage& passage : PassagesOf(cell))
+        sum += passage.link->CountMatchesAtEntry(cell, passage.index, mark);
     return sum;
 }
 
 std::int32_t LinkManager::RunWithColour(const Cell* cell, std::int32_t colour) const
 {
-    for (const Link* link : m_links) {
-        const std::int32_t span = link->CountRunWithColour(cell, colour);
+    for (const Passage& passage : PassagesOf(cell)) {
+        const std::int32_t span = passage.link->CountRunWithColourAtEntry(cell, passage.index, colour);
         if (span > 1)
             return span;
     }
@@ -111,12 +126,16 @@ bool LinkManager::NoMoreMoves()
         if (!IsMovable(a->GetChip()) || !IsMovable(b->GetChip()))
             continue;
         a->SwapChips(b);
-        for (Link* link : m_links) {
-            if (link->CountMatchesAt(a, false) != 0 || link->CountMatchesAt(b, false) != 0) {
-                m_hint_connection = connection;
-                break;
+        // Links off both cells count nothing there, so only the links through them are asked.
+        const auto matches = [this](Cell* cell) {
+            for (const Passage& passage : PassagesOf(cell)) {
+                if (passage.link->CountMatchesAtEntry(cell, passage.index, false) != 0)
+                    return true;
             }
-        }
+            return false;
+        };
+        if (matches(a) || matches(b))
+            m_hint_connection = connection;
         a->SwapChips(b);
         if (m_hint_connection != nullptr)
             return false;

@@ -6,6 +6,7 @@
 #include "game/board/CrossLightning.h"
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 class Cell;
@@ -55,11 +56,21 @@ public:
     GUIWindow* GetWindow() const { return m_window; }
 
 private:
+    // A link through a cell and the cell's first entry on it.
+    struct Passage {
+        Link* link { nullptr };
+        std::int32_t index { 0 };
+    };
+
     void DeleteLinks();
+    // The links through the cell, in link order; empty for a cell on none.
+    const std::vector<Passage>& PassagesOf(const Cell* cell) const;
 
     std::vector<cResourcePtr<cSoundResource>> m_sounds;
     Connection* m_hint_connection { nullptr };
     // Lives in the window tree under the particle layer.
     GUIWindow* m_window { nullptr };
     std::vector<Link*> m_links;
+    // Every question about one cell asks only the links through it.
+    std::unordered_map<const Cell*, std::vector<Passage>> m_passages;
 };
