@@ -35,6 +35,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -126,11 +127,20 @@ int PlayableCells()
 }
 
 std::vector<Cell*> g_movers;
+// Seconds spent in the refill step itself, apart from the chips' own update.
+double g_refill_seconds = 0.0;
+
+double Seconds(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
 
 void RefillFrame()
 {
     g_movers.clear();
+    const auto start = std::chrono::steady_clock::now();
     MoveLineManager::Instance()->Refill(g_movers);
+    g_refill_seconds += Seconds(start);
     ChipManager::Instance()->Update();
     CellManager::Instance()->UpdateBoardFlags();
 }
@@ -160,11 +170,6 @@ void EmptyBoard()
     }
     ChipManager::Instance()->Update();
     CellManager::Instance()->UpdateBoardFlags();
-}
-
-double Seconds(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 void Report(benchmark::State& state, double seconds, int calls)
@@ -215,7 +220,8 @@ void BM_NoMoreMoves(benchmark::State& state)
 }
 
 // Each iteration refills the emptied board; the time is per frame, the first frame (every
-// chip created and set falling) counted apart as "first_us".
+// chip created and set falling) counted apart as "first_us", and the refill step without the
+// chips' update as "refill_us".
 void BM_RefillFrame(benchmark::State& state)
 {
     if (!BuildBoard(static_cast<int>(state.range(0)), false)) {
@@ -223,10 +229,12 @@ void BM_RefillFrame(benchmark::State& state)
         return;
     }
     double first = 1e9;
+    double refill = 1e9;
     for (auto _ : state) {
         state.PauseTiming();
         EmptyBoard();
         state.ResumeTiming();
+        g_refill_seconds = 0.0;
         double total = 0.0;
         int frames = 0;
         for (; frames < kMaxFrames; ++frames) {
@@ -240,8 +248,10 @@ void BM_RefillFrame(benchmark::State& state)
                 break;
         }
         Report(state, total, frames + 1);
+        refill = std::min(refill, g_refill_seconds / (frames + 1));
     }
     state.counters["first_us"] = first * 1e6;
+    state.counters["refill_us"] = refill * 1e6;
 }
 
 void BM_RefillFromEmpty(benchmark::State& state)

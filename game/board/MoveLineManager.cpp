@@ -44,6 +44,7 @@ SpawnTreeNode* AddChild(SpawnTreeNode* parent, Cell* cell)
     auto node = std::make_unique<SpawnTreeNode>();
     node->cell = cell;
     node->parent = parent;
+    node->curve = CurveBetween(parent->cell, cell);
     parent->children.push_back(std::move(node));
     return parent->children.back().get();
 }
@@ -252,7 +253,7 @@ void MoveLineManager::BuildFallPath(const SpawnTreeNode* node, Path& path, const
     const SpawnTreeNode* parent = node->parent;
     if (parent == nullptr)
         return;
-    const Path* curve = CurveBetween(parent->cell, node->cell);
+    const Path* curve = node->curve;
     const bool hasCurve = curve != nullptr && curve->GetPointCount() != 0;
     // A start point of exactly (0, 0) stands for none.
     const bool hasStart = start != nullptr && (start->x != 0.0f || start->y != 0.0f);

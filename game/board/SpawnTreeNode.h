@@ -7,6 +7,7 @@
 
 class Cell;
 class Chip;
+class Path;
 
 // One cell of a spawn tree: move lines that begin at the same cell share a tree, and chips fall
 // from the root towards the leaves. The tree owns its nodes.
@@ -15,6 +16,9 @@ struct SpawnTreeNode {
     // A busy chip that blocked this node in an earlier step.
     Chip* awaited_chip { nullptr };
     SpawnTreeNode* parent { nullptr };
+    // The curve from the parent's cell to this one, found once at build; null at the root or
+    // without a connection.
+    const Path* curve { nullptr };
     // Scratch of the ordering step.
     bool ready { false };
     std::vector<std::unique_ptr<SpawnTreeNode>> children;
