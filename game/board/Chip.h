@@ -105,7 +105,6 @@ public:
     void Update(bool run);
     // 0 idle, 1 swap, 2 unswap, 3 move, 4 score, 5 reshuffle.
     int GetStateId() const;
-    const ChipState* GetState() const { return m_current_state; }
 
     void StartSwap(const Path& curve);
     // Ignored while the chip scores or falls.

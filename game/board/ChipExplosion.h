@@ -28,10 +28,6 @@ public:
     // One frame; false once the explosion is over.
     virtual bool Update() = 0;
 
-    float GetReach() const { return m_reach; }
-    float GetProgress() const { return m_progress; }
-    const float* GetCentre() const { return m_centre; }
-
 protected:
     // The cells strictly closer than the reach to the centre, nearest first.
     std::vector<Target> CollectTargets(const std::vector<Cell*>& cells) const;

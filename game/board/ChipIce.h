@@ -24,8 +24,6 @@ public:
     void SetColour(const float rgba[4]) override;
     ChipItem* Clone(const int* attributes) override;
 
-    const RenderObject* GetModel() const { return m_model.get(); }
-
 private:
     ChipIce(const ChipIce& prototype, const int* attributes);
 

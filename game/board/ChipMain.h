@@ -27,7 +27,6 @@ public:
     ChipItem* Clone(const int* attributes) override;
 
     RenderObject* GetCurrentModel() const { return m_current_model; }
-    const RenderObject* GetHighlightModel() const { return m_highlight_model.get(); }
 
 private:
     ChipMain(const ChipMain& prototype, const int* attributes);

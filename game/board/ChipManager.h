@@ -93,11 +93,6 @@ public:
     int ToughChance() const;
     int KeyChance() const;
 
-    const ChipMain& GetMainPrototype() const { return *m_main_prototype; }
-    const ChipKey& GetKeyPrototype() const { return *m_key_prototype; }
-    const ChipIce& GetIcePrototype() const { return *m_ice_prototype; }
-    const ChipTough& GetToughPrototype() const { return *m_tough_prototype; }
-    const ChipBomb& GetBombPrototype() const { return *m_bomb_prototype; }
     // A fresh layer of slot 1 to 5 for a chip with those attributes.
     ChipItem* CloneLayer(int slot, const int* attributes) const;
     const ChipModelGroup& GetGlintGroup() const { return m_glint_group; }

@@ -22,7 +22,6 @@ public:
 
     // Null when the chip is not moving.
     const Path* GetPath() const { return m_path.get(); }
-    float GetElapsed() const { return m_elapsed; }
 
 private:
     std::unique_ptr<Path> m_path;

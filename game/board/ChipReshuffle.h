@@ -18,8 +18,6 @@ public:
     int GetId() const override;
     void Cancel() override;
 
-    const Path* GetPath() const { return m_path.get(); }
-
 private:
     std::unique_ptr<Path> m_path;
     float m_elapsed { 0.0f };

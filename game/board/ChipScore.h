@@ -28,8 +28,6 @@ public:
     // Takes the current profile afresh.
     void Cancel() override;
 
-    float GetDelay() const { return m_delay; }
-
     // The bomb kind a chip turns into from the runs it collected (total of spans, number of
     // runs) with the profile's upgrades; 0 for none.
     static int BombFromRuns(int total, int runs, const Profile* profile);

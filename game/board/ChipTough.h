@@ -26,8 +26,6 @@ public:
     void SetColour(const float rgba[4]) override;
     ChipItem* Clone(const int* attributes) override;
 
-    const RenderObject* GetModel() const { return m_model.get(); }
-
 private:
     ChipTough(const ChipTough& prototype, const int* attributes);
 

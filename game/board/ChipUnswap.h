@@ -18,8 +18,6 @@ public:
     int GetId() const override;
     void Cancel() override;
 
-    bool IsOutbound() const { return m_outbound; }
-
 private:
     std::unique_ptr<Path> m_path;
     bool m_outbound { false };
