@@ -50,7 +50,8 @@ std::string Description(int board, bool withoutMoves)
 {
     const bool ring = board == 4;
     const int side = 8 + 4 * board;
-    std::string text = ring ? "board ring 4 20\n" : "board grid " + std::to_string(side) + " " + std::to_string(side) + "\n";
+    std::string text
+        = ring ? "board ring 4 20\n" : "board grid " + std::to_string(side) + " " + std::to_string(side) + "\n";
     const int rows = ring ? 4 : side;
     const int columns = ring ? 20 : side;
     for (int a = 0; a < (ring ? rows : columns); ++a) {

@@ -48,7 +48,8 @@ protected:
     // A chip's own layer: the set in use copied from the prototype, the sounds shared.
     ChipBombLayer(const ChipBombLayer& prototype, const int* attributes);
     // The detached copy left on the board by a detonation: zeros, no sounds, the same set.
-    struct Detached {};
+    struct Detached {
+    };
     ChipBombLayer(const ChipBombLayer& detonating, Detached);
 
     // A copy of this kind in the given form.

@@ -35,8 +35,8 @@ std::int32_t Link::IndexOf(const Cell* cell) const
 }
 
 template <class Member>
-bool Link::FindRun(std::int32_t c, const Member& member, std::int32_t& left, std::int32_t& right,
-    std::int32_t& span) const
+bool Link::FindRun(
+    std::int32_t c, const Member& member, std::int32_t& left, std::int32_t& right, std::int32_t& span) const
 {
     const std::int32_t n = static_cast<std::int32_t>(m_cells.size());
     left = c;

@@ -38,8 +38,8 @@ public:
 private:
     // The run's ends around entry c for a member test; false when the span is under 2.
     template <class Member>
-    bool FindRun(std::int32_t c, const Member& member, std::int32_t& left, std::int32_t& right,
-        std::int32_t& span) const;
+    bool FindRun(
+        std::int32_t c, const Member& member, std::int32_t& left, std::int32_t& right, std::int32_t& span) const;
     void MarkPart(std::int32_t a, std::int32_t b, std::int32_t span, bool closingLast);
 
     std::vector<Cell*> m_cells;

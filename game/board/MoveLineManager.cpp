@@ -72,7 +72,8 @@ void MoveLineManager::Build(const std::vector<std::vector<std::int32_t>>& moveLi
             continue;
         auto path = std::make_unique<Path>();
         for (std::size_t i = 0; i + 1 < cells.size(); ++i) {
-            if (const Path* curve = CurveBetween(cells[i], cells[i + 1]); curve != nullptr && curve->GetPointCount() != 0)
+            if (const Path* curve = CurveBetween(cells[i], cells[i + 1]);
+                curve != nullptr && curve->GetPointCount() != 0)
                 path->AppendPath(*curve, i + 2 == cells.size() ? PathEnd::WithLast : PathEnd::WithoutLast);
         }
         m_paths.push_back(std::move(path));
@@ -223,7 +224,8 @@ bool MoveLineManager::StepTree(SpawnTreeNode* root, std::vector<Cell*>& cells)
             }
             chip->SetVisible(false);
             node->cell->StartMove(path, record.root_position, record.first_child_position, true);
-            m_current_record->spawn_point = { record.spawn_point.x + record.step.x, record.spawn_point.y + record.step.y };
+            m_current_record->spawn_point
+                = { record.spawn_point.x + record.step.x, record.spawn_point.y + record.step.y };
             cells.push_back(node->cell);
             continue;
         }

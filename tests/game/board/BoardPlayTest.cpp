@@ -133,7 +133,8 @@ TEST_F(BoardPlayTest, SampleLevelsFillSwapCascadeDetonateAndReshuffle)
         Chip* bomb = nullptr;
         for (Cell* cell : CellManager::Instance()->GetCells()) {
             Chip* chip = cell->GetChip();
-            if (chip != nullptr && chip->GetAttribute(kChipColour) < kChipColourCount && chip->GetAttribute(kChipIce) == 0
+            if (chip != nullptr && chip->GetAttribute(kChipColour) < kChipColourCount
+                && chip->GetAttribute(kChipIce) == 0
                 && (bomb == nullptr || cell->GetNeighbours().size() > bomb->GetCell()->GetNeighbours().size()))
                 bomb = chip;
         }

@@ -1,7 +1,7 @@
+#include "game/board/LinkManager.h"
 #include "game/board/Connection.h"
 #include "game/board/ConnectionManager.h"
 #include "game/board/Link.h"
-#include "game/board/LinkManager.h"
 #include "game/board/Path.h"
 #include "tests/game/board/ChipFixture.h"
 

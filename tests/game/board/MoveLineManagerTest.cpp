@@ -1,6 +1,6 @@
+#include "game/board/MoveLineManager.h"
 #include "engine/core/Random.h"
 #include "game/board/LinkManager.h"
-#include "game/board/MoveLineManager.h"
 #include "tests/game/board/ChipFixture.h"
 
 #include <cmath>

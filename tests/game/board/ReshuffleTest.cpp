@@ -42,8 +42,8 @@ protected:
     }
     static std::vector<Attributes> Queue()
     {
-        std::vector<Attributes> all(ChipManager::Instance()->m_reshuffle_queue.begin(),
-            ChipManager::Instance()->m_reshuffle_queue.end());
+        std::vector<Attributes> all(
+            ChipManager::Instance()->m_reshuffle_queue.begin(), ChipManager::Instance()->m_reshuffle_queue.end());
         std::sort(all.begin(), all.end());
         return all;
     }
