@@ -14,12 +14,12 @@
 
 class Cell;
 class ChipBomb;
-class Connection;
 class ChipExplosion;
 class ChipIce;
 class ChipKey;
 class ChipMain;
 class ChipTough;
+class Connection;
 class Profile;
 struct LevelRecord;
 
