@@ -1,10 +1,17 @@
 #include "game/board/ChipBomb.h"
 
 #include "game/board/Chip.h"
+#include "game/board/ChipBombCross.h"
+#include "game/board/ChipBombDiscard.h"
+#include "game/board/ChipBombSimple.h"
 
 ChipBomb::ChipBomb()
     : ChipItem(nullptr)
-{}
+{
+    m_variants[1] = std::make_unique<ChipBombSimple>();
+    m_variants[2] = std::make_unique<ChipBombCross>();
+    m_variants[3] = std::make_unique<ChipBombDiscard>();
+}
 
 ChipBomb::ChipBomb(const ChipBomb& prototype, const int* attributes)
     : ChipItem(attributes)

@@ -8,15 +8,19 @@
 #include "engine/render/RenderObject.h"
 #include "game/board/Cell.h"
 #include "game/board/ChipBomb.h"
-#include "game/board/ChipExplosion.h"
+#include "game/board/ChipExplosionCross.h"
+#include "game/board/ChipExplosionDiscard.h"
+#include "game/board/ChipExplosionSimple.h"
 #include "game/board/ChipIce.h"
 #include "game/board/ChipKey.h"
 #include "game/board/ChipMain.h"
 #include "game/board/ChipTough.h"
+#include "game/board/Connection.h"
 #include "game/flow/GameLogicConfig.h"
 #include "game/flow/Profile.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace {
@@ -29,6 +33,22 @@ constexpr int kMaxKeyChance = 99;
 constexpr int kKeyChanceBase = 500;
 
 constexpr int kStateIdle = kChipStateNone;
+// The idle wave: its time, and the width of the band of glow before its front; 1280 is the
+// diagonal of the 1024 x 768 screen.
+constexpr float kWaveTime = 1.5f;
+constexpr float kWaveBand = 150.0f;
+constexpr float kWaveDiagonal = 1280.0f;
+constexpr int kScreenHeight = 768;
+// Upgrades in the order a reshuffle offers their bombs: linear explosion, colour discard,
+// point explosion, with the bomb kind each gives.
+constexpr std::array<std::array<int, 2>, 3> kReshuffleBombs { { { 1, 2 }, { 2, 3 }, { 0, 1 } } };
+
+// Both counts drop by one, never below 0.
+void Uncount(LayerCounter& counter)
+{
+    counter.on_board = std::max(counter.on_board - 1, 0);
+    counter.total = std::max(counter.total - 1, 0);
+}
 
 // 50 with none on the board, 33, 16, 9, 5, 3, 2, then 1 and from ten on 0; nothing once the
 // board holds the level's limit.
@@ -268,10 +288,126 @@ void ChipManager::Update()
 
 void ChipManager::RenderChips()
 {
+    const float progress = std::clamp((kWaveTime - m_wave_timer) / kWaveTime, 0.0f, 1.0f);
+    const float front = kWaveDiagonal * progress - kWaveBand;
+    for (const auto& chip : m_pool) {
+        if (!chip->IsVisible())
+            continue;
+        chip->Render();
+        if (!m_wave_active)
+            continue;
+        const Vector3 position = chip->GetPosition();
+        const float distance = std::hypot(position.x - m_wave_centre.x, position.y - m_wave_centre.y);
+        const float h = std::clamp((distance - front) / kWaveBand, 0.0f, 2.0f);
+        chip->RenderGlow(h <= 1.0f ? h : 2.0f - h);
+    }
+    if (m_wave_active && progress >= 1.0f)
+        m_wave_active = false;
+}
+
+void ChipManager::AddSimpleExplosion(const float position[2], float reach)
+{
+    m_running_explosions.push_back(std::make_unique<ChipExplosionSimple>(position, reach));
+}
+
+void ChipManager::AddCrossExplosion(const Chip* chip, float reach)
+{
+    m_running_explosions.push_back(std::make_unique<ChipExplosionCross>(*chip, reach));
+}
+
+void ChipManager::AddDiscardExplosion(int colour, const float position[2], float reach)
+{
+    m_running_explosions.push_back(std::make_unique<ChipExplosionDiscard>(colour, position, reach));
+}
+
+void ChipManager::Reshuffle(int mode)
+{
+    m_reshuffling = true;
+    std::vector<int> bombs;
+    for (const auto& [upgrade, bomb] : kReshuffleBombs) {
+        if (m_profile != nullptr && static_cast<std::size_t>(upgrade) < m_profile->m_upgrades.size()
+            && m_profile->m_upgrades[static_cast<std::size_t>(upgrade)].level > 1)
+            bombs.push_back(bomb);
+    }
+    for (const auto& chip : m_pool) {
+        if (!chip->IsVisible())
+            continue;
+        std::array<int, kChipAttributeCount> entry {};
+        std::copy(chip->GetAttributes(), chip->GetAttributes() + kChipAttributeCount, entry.begin());
+        chip->StartReshuffle();
+        if (mode == 2 || mode == 3) {
+            if (entry[kChipColour] == kChipStone) {
+                entry[kChipColour] = static_cast<int>(RandomInt() % kChipColourCount);
+                Uncount(m_stones);
+            }
+            if (entry[kChipTough] != 0) {
+                entry[kChipTough] = 0;
+                Uncount(m_tough);
+            }
+            if (entry[kChipIce] != 0) {
+                entry[kChipIce] = 0;
+                Uncount(m_ice);
+            }
+        }
+        if (mode == 3 && !bombs.empty() && RandomInt() % 10 == 0)
+            entry[kChipBomb] = bombs[RandomInt() % bombs.size()];
+        m_reshuffle_queue.push_back(entry);
+    }
+}
+
+void ChipManager::ShowHint(const Connection& connection)
+{
+    Cell* cells[2] { connection.GetCell(0), connection.GetCell(1) };
+    for (std::size_t i = 0; i < m_ghosts.size(); ++i) {
+        Chip* ghost = m_ghosts[i].get();
+        const Chip* chip = cells[i]->GetChip();
+        if (ghost == nullptr || chip == nullptr)
+            continue;
+        const Vector3 at = chip->GetPosition();
+        const float position[2] { at.x, at.y };
+        ghost->Place(position, chip->GetAttribute(kChipColour));
+        ghost->Refresh();
+        ghost->SetVisible(true);
+        if (const Path* path = connection.GetPath(cells[i], cells[1 - i]))
+            ghost->StartUnswap(*path);
+    }
+}
+
+void ChipManager::RenderHintChips()
+{
+    for (const auto& ghost : m_ghosts) {
+        if (ghost && ghost->IsVisible())
+            ghost->Render();
+    }
+}
+
+void ChipManager::StartWave()
+{
+    if (m_wave_active)
+        return;
+    m_wave_active = true;
+    m_wave_timer = kWaveTime;
+    m_wave_centre = Vector3 { 0.0f, static_cast<float>(RandomInt() % kScreenHeight), 0.0f };
+}
+
+void ChipManager::StartGlints()
+{
     for (const auto& chip : m_pool) {
         if (chip->IsVisible())
-            chip->Render();
+            chip->StartGlint(0.0f);
     }
+}
+
+void ChipManager::StopShake()
+{
+    for (const auto& chip : m_pool)
+        chip->SetAnimationLoop("shake", false);
+}
+
+void ChipManager::RecomputeAllIdle()
+{
+    m_all_idle = std::all_of(m_pool.begin(), m_pool.end(),
+        [](const std::unique_ptr<Chip>& chip) { return chip->GetStateId() == kStateIdle; });
 }
 
 bool ChipManager::DestroyChip(Chip* chip)

@@ -19,6 +19,7 @@ class ChipIce;
 class ChipKey;
 class ChipMain;
 class ChipTough;
+class Connection;
 class Profile;
 struct LevelRecord;
 
@@ -56,8 +57,28 @@ public:
     // The last free chip of the pool; a new one when none is free.
     Chip* TakeChip();
     void Update();
-    // Every visible pool chip.
+    // Every visible pool chip, glowing where the idle wave passes.
     void RenderChips();
+    // The running explosions of the bomb kinds; the reach is in board units.
+    void AddSimpleExplosion(const float position[2], float reach);
+    void AddCrossExplosion(const Chip* chip, float reach);
+    void AddDiscardExplosion(int colour, const float position[2], float reach);
+    // Every visible chip flies off and its attributes wait in the queue for the refill. Mode 2
+    // and 3 turn stones into colours and drop tough and ice layers; mode 3 also gives one new
+    // chip in ten a bomb the player has upgraded.
+    void Reshuffle(int mode);
+    // The ghosts slide over the connection's two places and back, showing only the colours.
+    void ShowHint(const Connection& connection);
+    void RenderHintChips();
+    // A ring of glow sweeping over the board; a running wave is not restarted.
+    void StartWave();
+    // Each key crystal on the board glints at once.
+    void StartGlints();
+    void StopShake();
+    // From every pool chip, free ones included.
+    void RecomputeAllIdle();
+    bool IsWaveActive() const { return m_wave_active; }
+    const Vector3& GetWaveCentre() const { return m_wave_centre; }
     // For the totem bomb: only a visible, idle, unmarked chip; false otherwise.
     bool DestroyChip(Chip* chip);
     // The first idle chip on a cell whose attribute `index` equals (or, with `equal` false,
@@ -98,6 +119,8 @@ public:
     // Some chip flies off in a reshuffle.
     bool m_reshuffling { false };
     float m_wave_timer { 0.0f };
+    Vector3 m_wave_centre;
+    bool m_wave_active { false };
     // Bomb explosions; each is deleted once its update reports the end.
     std::vector<std::unique_ptr<ChipExplosion>> m_running_explosions;
     // The panel frame at which each score sound last played, so that chips scored together

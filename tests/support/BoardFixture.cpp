@@ -17,6 +17,8 @@
 #include "game/board/ConnectionManager.h"
 #include "game/board/ExplosionManager.h"
 #include "game/board/LevelResource.h"
+#include "game/board/LinkManager.h"
+#include "game/board/MoveLineManager.h"
 #include "game/board/ParticleManager.h"
 #include "game/board/Selector.h"
 #include "game/flow/GameLayers.h"
@@ -66,6 +68,8 @@ void BoardFixture::TearDown()
 {
     // The board lets go of its windows and models while the GUI still stands.
     DeleteIfExists<ChipManager>();
+    DeleteIfExists<MoveLineManager>();
+    DeleteIfExists<LinkManager>();
     DeleteIfExists<Selector>();
     DeleteIfExists<Sand>();
     DeleteIfExists<GamePanel>();
@@ -95,6 +99,8 @@ void BoardFixture::BuildLevel(const LevelData& data, const LevelRecord& level)
     ChipManager::Instance()->m_spawning_enabled = true;
     CellManager::Instance()->BuildCells(m_level.cells, level);
     ConnectionManager::Instance()->Load(m_level.connections, m_level.pathFormName.empty());
+    MoveLineManager::Instance()->Build(m_level.moveLines);
+    LinkManager::Instance()->BuildLinks(m_level.links);
     CellManager::Instance()->BuildNeighbours();
     ExplosionManager::Instance()->Clear();
 }

@@ -271,11 +271,12 @@ TEST_F(ChipTest, RunsThroughASwappedChipMakeABombWithTheUpgrade)
         EXPECT_EQ(chip->GetAttribute(kChipBomb), c.bomb);
         EXPECT_EQ(chip->GetMatchTotal(), 0);
         if (c.bomb != 0) {
-            // Until the bomb kinds have layers, the container holds the attribute and shows nothing.
+            // The container shows the kind the attribute names.
             const auto* bomb = static_cast<const ChipBomb*>(chip->GetLayer(5));
             ASSERT_NE(bomb, nullptr);
             EXPECT_TRUE(bomb->IsEnabled());
-            EXPECT_EQ(bomb->GetCurrentVariant(), nullptr);
+            ASSERT_NE(bomb->GetCurrentVariant(), nullptr);
+            EXPECT_TRUE(bomb->GetCurrentVariant()->IsEnabled());
         }
     }
 }
