@@ -95,6 +95,9 @@ void WritePicture(Output& out, const XmlNode& picture)
     if (kind == "grid") {
         image = imagegen::GridPicture(static_cast<std::uint32_t>(IntOf(&picture, "columns", 1)),
             static_cast<std::uint32_t>(IntOf(&picture, "rows", 1)), static_cast<std::uint32_t>(IntOf(&picture, "cell", 16)));
+    } else if (kind == "symbols") {
+        image = imagegen::SymbolGridPicture(static_cast<std::uint32_t>(IntOf(&picture, "columns", 1)),
+            static_cast<std::uint32_t>(IntOf(&picture, "rows", 1)), width, height, bits);
     } else if (kind == "solid") {
         float rgba[4] = { 1.0f, 1.0f, 1.0f, 1.0f };
         StringToFloats(XmlGetString(&picture, "color", "1 1 1 1"), rgba, 4);

@@ -6,12 +6,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <jpeglib.h>
 #include <vector>
 
 namespace imagegen {
 
 namespace {
+
+constexpr double kPi = 3.14159265358979323846;
 
 void PutU16(std::string& out, std::size_t at, std::uint32_t value)
 {
@@ -34,6 +37,128 @@ void FilePixel(const Image& image, std::size_t k, std::uint8_t* out)
     if (b == 4) {
         out[3] = p[3];
     }
+}
+
+
+struct Point {
+    double x = 0.0;
+    double y = 0.0;
+};
+
+double Length(double x, double y) { return std::sqrt(x * x + y * y); }
+
+// Signed distances in a cell's own square, -1 to 1 each way with y up: below zero inside.
+double Box(Point p, double halfX, double halfY)
+{
+    const double qx = std::abs(p.x) - halfX;
+    const double qy = std::abs(p.y) - halfY;
+    return Length(std::max(qx, 0.0), std::max(qy, 0.0)) + std::min(std::max(qx, qy), 0.0);
+}
+
+// A regular polygon of `sides` whose first edge faces `turn` (radians), `apothem` from its centre.
+double Polygon(Point p, int sides, double apothem, double turn)
+{
+    double d = -1e9;
+    for (int i = 0; i < sides; ++i) {
+        const double a = turn + 2.0 * kPi * i / sides;
+        d = std::max(d, p.x * std::cos(a) + p.y * std::sin(a) - apothem);
+    }
+    return d;
+}
+
+double Star(Point p, double radius, double inner)
+{
+    const double k1x = 0.809016994375;
+    const double k1y = -0.587785252292;
+    p.x = std::abs(p.x);
+    double t = 2.0 * std::max(k1x * p.x + k1y * p.y, 0.0);
+    p.x -= t * k1x;
+    p.y -= t * k1y;
+    t = 2.0 * std::max(-k1x * p.x + k1y * p.y, 0.0);
+    p.x -= t * -k1x;
+    p.y -= t * k1y;
+    p.x = std::abs(p.x);
+    p.y -= radius;
+    const double bax = inner * -k1y;
+    const double bay = inner * k1x - 1.0;
+    const double h = std::clamp((p.x * bax + p.y * bay) / (bax * bax + bay * bay), 0.0, radius);
+    const double side = p.y * bax - p.x * bay;
+    return Length(p.x - bax * h, p.y - bay * h) * (side < 0.0 ? -1.0 : 1.0);
+}
+
+// The stone's outline: an irregular convex polygon, and which facet lies nearest inside it.
+constexpr double kRockEdges[][2] = { { 0.3, 0.66 }, { 1.05, 0.74 }, { 1.8, 0.70 }, { 2.5, 0.76 }, { 3.2, 0.68 },
+    { 3.9, 0.74 }, { 4.6, 0.66 }, { 5.3, 0.74 }, { 5.9, 0.70 } };
+
+double Rock(Point p, int* facet)
+{
+    double d = -1e9;
+    for (int i = 0; i < static_cast<int>(std::size(kRockEdges)); ++i) {
+        const double e = p.x * std::cos(kRockEdges[i][0]) + p.y * std::sin(kRockEdges[i][0]) - kRockEdges[i][1];
+        if (e > d) {
+            d = e;
+            *facet = i;
+        }
+    }
+    return d;
+}
+
+double SymbolDistance(std::uint32_t index, Point p, int* facet)
+{
+    switch (index) {
+    case 0: return Length(p.x, p.y) - 0.80;
+    case 1: return Box(p, 0.62, 0.62) - 0.10;
+    case 2: return Polygon(Point { p.x, p.y + 0.24 }, 3, 0.46, -kPi / 2.0);
+    case 3: return (std::abs(p.x) + std::abs(p.y) - 0.84) / std::sqrt(2.0);
+    case 4: return Star(Point { p.x, p.y + 0.06 }, 0.88, 0.45);
+    case 5: return std::min(Box(p, 0.78, 0.26), Box(p, 0.26, 0.78)) - 0.04;
+    case 6: return Polygon(p, 6, 0.72, kPi / 6.0);
+    case 7: return Rock(p, facet);
+    case 8: {
+        const Point q { (p.x - p.y) * std::sqrt(0.5), (p.x + p.y) * std::sqrt(0.5) };
+        return std::min(Box(q, 0.84, 0.22), Box(q, 0.22, 0.84)) - 0.04;
+    }
+    case 9: return Polygon(Point { p.x, p.y + 0.06 }, 5, 0.66, -kPi / 2.0);
+    case 10: return Polygon(Point { p.x, p.y - 0.24 }, 3, 0.46, kPi / 2.0);
+    default: return Box(p, 0.80, 0.36) - 0.04;
+    }
+}
+
+// The colour of one point inside symbol `index`; false outside it.
+bool SymbolColor(std::uint32_t index, Point p, double out[3])
+{
+    int facet = 0;
+    const double d = SymbolDistance(index, p, &facet);
+    if (d > 0.0) {
+        return false;
+    }
+    const Color c = GridCellColor(index);
+    double body[3] = { c.r, c.g, c.b };
+    if (index == 7) {
+        // Grey-brown facets round a plain brown middle, lit from the top left.
+        const double bevel = 0.22;
+        if (d > -bevel) {
+            const double a = kRockEdges[facet][0];
+            const double light = 0.75 + 0.45 * (-0.6 * std::cos(a) + 0.8 * std::sin(a));
+            const double grey[3] = { 0.46, 0.42, 0.38 };
+            for (int k = 0; k < 3; ++k) {
+                body[k] = (0.5 * body[k] + 0.5 * grey[k]) * light;
+            }
+        }
+    }
+    const double outline = 0.12;
+    if (d > -outline) {
+        for (int k = 0; k < 3; ++k) {
+            out[k] = body[k] * 0.35;
+        }
+        return true;
+    }
+    const double spot = Length(p.x + 0.34, p.y - 0.38) / 0.30;
+    const double shine = spot < 1.0 ? 0.6 * (1.0 - spot) * (1.0 - spot) : 0.0;
+    for (int k = 0; k < 3; ++k) {
+        out[k] = body[k] + (1.0 - body[k]) * shine;
+    }
+    return true;
 }
 
 } // namespace
@@ -157,6 +282,56 @@ Image GridPicture(std::uint32_t columns, std::uint32_t rows, std::uint32_t cell)
             pixel[0] = ColorByte(c.r);
             pixel[1] = ColorByte(c.g);
             pixel[2] = ColorByte(c.b);
+        }
+    }
+    return image;
+}
+
+Image SymbolGridPicture(std::uint32_t columns, std::uint32_t rows, std::uint32_t width, std::uint32_t height, std::uint32_t bits)
+{
+    Image image;
+    if (columns == 0 || rows == 0) {
+        return image;
+    }
+    image.Create(width, height, bits);
+    const std::uint32_t b = image.GetBytesPerPixel();
+    const double background[3] = { 0.10, 0.10, 0.13 };
+    // Each pixel averages 4 x 4 samples, every sample in whichever cell it falls.
+    constexpr int kSamples = 4;
+    for (std::uint32_t y = 0; y < height; ++y) {
+        std::uint8_t* pixel = image.GetRow(y);
+        for (std::uint32_t x = 0; x < width; ++x, pixel += b) {
+            double sum[3] = { 0.0, 0.0, 0.0 };
+            int covered = 0;
+            for (int sy = 0; sy < kSamples; ++sy) {
+                for (int sx = 0; sx < kSamples; ++sx) {
+                    // Row 0 of the picture is its bottom; cell rows count from the top.
+                    const double u = (x + (sx + 0.5) / kSamples) / width * columns;
+                    const double v = (height - y - (sy + 0.5) / kSamples) / height * rows;
+                    const auto column = std::min(static_cast<std::uint32_t>(u), columns - 1);
+                    const auto row = std::min(static_cast<std::uint32_t>(v), rows - 1);
+                    const Point p { (u - column) * 2.0 - 1.0, 1.0 - (v - row) * 2.0 };
+                    double colour[3];
+                    if (SymbolColor(row * columns + column, p, colour)) {
+                        ++covered;
+                        for (int k = 0; k < 3; ++k) {
+                            sum[k] += colour[k];
+                        }
+                    }
+                }
+            }
+            const auto coverage = static_cast<std::uint8_t>(covered * 255 / (kSamples * kSamples));
+            if (b == 1) {
+                pixel[0] = coverage;
+                continue;
+            }
+            for (int k = 0; k < 3; ++k) {
+                const double channel = covered > 0 ? sum[k] / covered : background[k];
+                pixel[k] = static_cast<std::uint8_t>(std::clamp(channel, 0.0, 1.0) * 255.0 + 0.5);
+            }
+            if (b == 4) {
+                pixel[3] = coverage;
+            }
         }
     }
     return image;

@@ -246,4 +246,59 @@ TEST_F(RenderObjectTest, GeneratedCellModelsShowCellNAtFrameN)
     }
 }
 
+// The chip pictures: a quad over one cell of a 12 x 1 symbol grid, drawn through the symbols'
+// coverage. Each colour shows a shape of its own with its plain colour in the middle, and the
+// quad's border shows only the background: filtering at the cell's edges reaches no neighbour.
+TEST_F(RenderObjectTest, SymbolCellsDifferInShapeAndShowNoNeighbourAtTheirEdges)
+{
+    const std::string data = testsupport::MakeTempDir("symbol_cells");
+    const std::string description = data + "/cells.gui";
+    testsupport::WriteFile(description, R"(<scene name="probe">
+  <models>
+    <model name="chip" order="1" cell="0.083333 1" shape="quad" centre="0 0" size="2 2"/>
+  </models>
+</scene>)");
+    ASSERT_TRUE(guigen::WriteGuiData(data, description));
+    AddPicture("colours.tga", imagegen::EncodeTga(imagegen::SymbolGridPicture(12, 1, 256, 32, 24)));
+    AddPicture("shapes.tga", imagegen::EncodeTga(imagegen::SymbolGridPicture(12, 1, 256, 32, 8)));
+    OpenPictures();
+    const cResourceObjectPtr<Shader> shader(
+        new Shader(std::make_unique<ShaderDescriptor>(false, SSAT_NET, 12, 1, 12, 0.0f, "\\colours", "\\shapes", false)));
+    RenderObject object(MeshOf(testsupport::ReadFile(data + "/probe/chip.mlf")), 0);
+    object.SetShader(shader);
+
+    NewFrame();
+    const std::uint32_t background = ReadScreen()[0] & 0xFFFFFF;
+    std::vector<std::vector<bool>> covered;
+    for (std::uint32_t frame = 0; frame < 12; ++frame) {
+        object.GetShaderInstance().SetPosition(0, static_cast<float>(frame));
+        object.GetShaderInstance().Advance(0.0f);
+        NewFrame();
+        object.Render();
+        const std::vector<std::uint32_t> screen = ReadScreen();
+        const std::string what = "frame " + std::to_string(frame);
+        std::vector<bool> mask(screen.size());
+        for (std::size_t k = 0; k < screen.size(); ++k)
+            mask[k] = (screen[k] & 0xFFFFFF) != background;
+        for (int i = 0; i < kSize; ++i) {
+            for (const std::size_t k : { std::size_t(i), std::size_t(kSize - 1) * kSize + i, std::size_t(i) * kSize,
+                     std::size_t(i) * kSize + kSize - 1 })
+                ASSERT_FALSE(mask[k]) << what << ": the quad's border at pixel " << k % kSize << ", " << k / kSize;
+        }
+        const Color c = imagegen::GridCellColor(frame);
+        ExpectRgb(rendertest::ReadPixel(kSize / 2, kSize / 2),
+            { imagegen::ColorByte(c.r), imagegen::ColorByte(c.g), imagegen::ColorByte(c.b) }, what);
+        covered.push_back(mask);
+    }
+    // Any two cells' shapes differ in a good part of the quad, not just at their rims.
+    for (std::size_t a = 0; a < covered.size(); ++a) {
+        for (std::size_t b = a + 1; b < covered.size(); ++b) {
+            std::size_t differ = 0;
+            for (std::size_t k = 0; k < covered[a].size(); ++k)
+                differ += covered[a][k] != covered[b][k];
+            EXPECT_GT(differ, covered[a].size() / 25) << "cells " << a << " and " << b;
+        }
+    }
+}
+
 } // namespace

@@ -220,9 +220,10 @@ TEST_F(ChipBoardTest, ASampleLevelFillsSwapsScoresAndDraws)
         const Vector3 at = dressed[i]->GetPosition();
         ExpectRgb(PixelAt(at.x, at.y), looks[i].centre, looks[i].what, 24);
     }
-    // Beside the key's crystal the key chip shows its own colour.
+    // Beside the key's crystal the key chip shows its own colour: at this size, the outline of
+    // colour 3's diamond, the colour darkened.
     const Vector3 key = dressed.back()->GetPosition();
-    ExpectRgb(PixelAt(key.x + 15.0f, key.y), Rgb { 255, 255, 0 }, "beside the crystal", 24);
+    ExpectRgb(PixelAt(key.x + 12.0f, key.y), Rgb { 89, 89, 0 }, "beside the crystal", 24);
 }
 
 // Without the chip forms the registry has no chip models: the layers hold empty models, draw
