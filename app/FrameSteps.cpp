@@ -4,12 +4,15 @@
 #include "engine/core/cApplication.h"
 #include "engine/core/cTimerManager.h"
 #include "engine/gui/GUISystem.h"
+#include "engine/gui/TextTable.h"
 #include "engine/render/CameraManager.h"
 #include "engine/render/LightManager.h"
 #include "engine/render/RenderManager.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/sound/cSoundManager.h"
 #include "engine/sound/cSoundSystem.h"
+#include "game/flow/Game.h"
+#include "game/framework/MessageBoxes.h"
 
 bool OnFrameUpdate(float dt)
 {
@@ -18,6 +21,7 @@ bool OnFrameUpdate(float dt)
     cSoundSystem::Instance()->Update(dt);
     cSoundManager::Instance()->Update();
     GUISystem::Instance()->Update();
+    theGame::Instance()->Update(dt);
     return true;
 }
 
@@ -35,10 +39,19 @@ bool OnFrameRender()
     return renderSystem->Present() >= 0;
 }
 
+void OnExitConfirmed(GUIWindow*)
+{
+    cApplication::Instance()->Quit();
+}
+
 void OnCloseRequest(bool quitRequested)
 {
     if (quitRequested)
         return;
-    // Until the game's yes/no box exists, a close request ends the loop at once.
-    cApplication::Instance()->Quit();
+    TextTable* texts = GUISystem::Instance()->GetTextTable();
+    const WString space(1, u' ');
+    const WString question
+        = texts->GetText("EXIT_TEXT_0") + space + texts->GetText("EXIT_TEXT_1") + space + texts->GetText("EXIT_TEXT_2");
+    GameFramework::ShowYesNoBox(
+        texts->GetText("EXIT_TITLE"), question, MakeDelegate(&OnExitConfirmed), GUIWindow::Handler());
 }

@@ -13,12 +13,15 @@
 #include "engine/core/cLog.h"
 #include "engine/core/cTimerManager.h"
 #include "engine/gui/GUICursor.h"
+#include "engine/gui/GUIFactory.h"
 #include "engine/gui/GUISystem.h"
 #include "engine/render/RenderManager.h"
 #include "engine/resources/cArchiver.h"
 #include "engine/resources/cResourceManager.h"
 #include "engine/sound/cSoundSystem.h"
 #include "game/board/LevelResource.h"
+#include "game/flow/Game.h"
+#include "game/flow/IconObject.h"
 #include "game/framework/ProfileManager.h"
 
 #include <cstdint>
@@ -73,6 +76,8 @@ Outcome RunGame(cApplication* app, const std::string& commandLine)
     RenderManager::Instance();
     GUISystem* gui = GUISystem::Instance();
 
+    GUIFactory::Instance()->RegisterType("icon", &CreateIconWindow);
+
     cResourceManager* resources = cResourceManager::Instance();
     resources->RegisterType("blf", &LevelResource::Create);
     resources->RegisterExtension("blf", "blf");
@@ -88,6 +93,8 @@ Outcome RunGame(cApplication* app, const std::string& commandLine)
     gui->Init();
     gui->GetCursor()->AddCursor(kCursorId, kCursorName);
     gui->GetCursor()->SetCursor(kCursorName);
+
+    theGame::CreateInstance();
 
     // At exit the mixer goes right before the resources its channels hold.
     SingletoneBase::MoveBefore(resources, cSoundSystem::Instance());

@@ -271,6 +271,18 @@ TEST_F(GameEntryTest, ValueChangedInTheConfigurationFileSurvivesTheNextRun)
 
 namespace {
 
+// Lookups that failed, apart from the fonts' shared opacity texture "32bit", which the
+// font shader names and no data has.
+std::size_t UnexpectedMisses(const std::string& log)
+{
+    std::size_t misses = 0;
+    for (std::size_t at = log.find("not found"); at != std::string::npos; at = log.find("not found", at + 1)) {
+        if (log.rfind("Resource:32bit", at) != at - std::string("Resource:32bit ").size())
+            ++misses;
+    }
+    return misses;
+}
+
 // The GUI runs every frame; terminated while it does, the program takes its windows, cursor and
 // camera down after the display without an error (and, in the sanitizer build, without a fault).
 TEST_F(GameEntryTest, TerminatedWithTheGuiRunningEndsCleanly)
@@ -285,7 +297,7 @@ TEST_F(GameEntryTest, TerminatedWithTheGuiRunningEndsCleanly)
     const std::string log = testsupport::ReadFile(UserFolder() + "/orvalesca2.html");
     EXPECT_NE(log.find("orvalesca2 Log end: "), std::string::npos) << log;
     EXPECT_EQ(log.find("Error"), std::string::npos) << log;
-    EXPECT_EQ(log.find("not found"), std::string::npos) << log;
+    EXPECT_EQ(UnexpectedMisses(log), 0u) << log;
 }
 
 // A configuration as a player's program leaves it, with a key this build does not know.
@@ -382,6 +394,32 @@ TEST_F(GameEntryTest, LockFileThatCannotBeOpenedFallsBackToAnotherLock)
     std::filesystem::create_directories(UserFolder() + "/Spell of Orvalescamy_project.lock");
     const std::string log = RunASecondCopyBesideTheFirst();
     EXPECT_NE(log.find("cannot be used"), std::string::npos) << log;
+}
+
+} // namespace
+
+namespace {
+
+// The close button as a player uses it, with the real program and SDL events: the exit
+// question appears drawn in the game's fonts, a second close while it is up changes nothing,
+// "no" hides it, and after another close "yes" ends the run with the player's files saved.
+TEST_F(GameEntryTest, CloseAsksTheExitQuestionAndYesEndsWithTheSaves)
+{
+    const std::string report = work + "/report.txt";
+    env.push_back("ORV_PLAYER_REPORT=" + report);
+    testsupport::ChildProcess game(ORV_EXIT_BOX_PLAYER, {}, work, env);
+    int code = -1;
+    ASSERT_TRUE(game.Wait(120000, code)) << "the scripted close did not end the program";
+    EXPECT_EQ(code, 1);
+    const std::string result = testsupport::ReadFile(report);
+    EXPECT_NE(result.find("\ndone\n"), std::string::npos) << result;
+    // No failed check comes before the count of the title's pixels.
+    EXPECT_EQ(result.rfind("title pixels", 0), 0u) << result;
+    EXPECT_TRUE(std::filesystem::exists(UserFolder() + "/usersdata/profiles.pmf"));
+    EXPECT_TRUE(std::filesystem::exists(UserFolder() + "/usersdata/topscores.hsf"));
+    const std::string log = testsupport::ReadFile(UserFolder() + "/orvalesca2.html");
+    EXPECT_NE(log.find("orvalesca2 Log end: "), std::string::npos) << log;
+    EXPECT_EQ(UnexpectedMisses(log), 0u) << log;
 }
 
 } // namespace

@@ -1,0 +1,91 @@
+#include "game/flow/Game.h"
+
+#include "game/flow/GameProfileCreator.h"
+#include "game/framework/GameFormState.h"
+#include "game/framework/ProfileManager.h"
+
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr const char* kPreloadedSounds[] = {
+    "audio\\music\\game_theme_1",
+    "audio\\music\\game_theme_2",
+    "audio\\music\\game_theme_3",
+    "audio\\music\\menu",
+    "audio\\music\\comics",
+    "audio\\music\\shop",
+    "audio\\game\\chip_ice_destroy",
+    "audio\\game\\chip_score",
+    "audio\\game\\chip_score_key",
+    "audio\\game\\chip_select",
+    "audio\\game\\chip_swap",
+    "audio\\game\\chip_tough_destroy",
+    "audio\\game\\chip_unswap",
+    "audio\\game\\coin_finish",
+    "audio\\game\\coin_start",
+    "audio\\game\\combo",
+    "audio\\game\\combo_1",
+    "audio\\game\\combo_2",
+    "audio\\game\\combo_3",
+    "audio\\game\\combo_4",
+    "audio\\game\\combo_5",
+    "audio\\game\\combo_6",
+    "audio\\game\\combo_7",
+    "audio\\game\\combo_8",
+    "audio\\game\\crystal_finish",
+    "audio\\game\\crystal_start",
+    "audio\\game\\level_complete",
+    "audio\\game\\level_lose",
+    "audio\\game\\level_start",
+    "audio\\game\\mana",
+    "audio\\game\\no_more_moves",
+    "audio\\game\\powerup_discard",
+    "audio\\game\\powerup_linear",
+    "audio\\game\\powerup_simple",
+    "audio\\game\\time_ending",
+    "audio\\game\\totem_destroy",
+    "audio\\game\\totem_discard",
+    "audio\\game\\totem_explosion",
+    "audio\\game\\totem_ready_0",
+    "audio\\game\\totem_ready_1",
+    "audio\\game\\totem_ready_2",
+    "audio\\game\\totem_reshuffle",
+    "audio\\game\\totem_swap",
+};
+static_assert(std::size(kPreloadedSounds) == 43);
+
+} // namespace
+
+Game::Game()
+{
+    Init();
+}
+
+Game::~Game()
+{
+    m_menu_state = cSharedPtr<GameFramework::GameState>();
+    m_preloaded_sounds.clear();
+}
+
+void Game::Init()
+{
+    GameBase::Init();
+    for (const char* name : kPreloadedSounds)
+        m_preloaded_sounds.emplace_back(name);
+    GameFramework::ProfileManager::Instance()->SetCreator(std::make_unique<GameProfileCreator>(m_user_folder));
+    GameFramework::GameStateOwner owner;
+    owner.game = this;
+    m_menu_state = cSharedPtr<GameFramework::GameState>(new GameFramework::GameFormState(owner, nullptr));
+    SetCurrentState(m_menu_state.Get());
+}
+
+void Game::Update(float dt)
+{
+    GameBase::Update(dt);
+}
+
+theGame::theGame() = default;
+
+theGame::~theGame() = default;

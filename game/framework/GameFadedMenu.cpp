@@ -1,0 +1,11 @@
+#include "game/framework/GameFadedMenu.h"
+
+namespace GameFramework {
+
+GameFadedMenu::GameFadedMenu(const std::string& name, GUIWindow* parent)
+    : FadedForm(name, parent)
+{}
+
+GameFadedMenu::~GameFadedMenu() = default;
+
+} // namespace GameFramework

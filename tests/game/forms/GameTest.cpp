@@ -1,0 +1,71 @@
+// The game object's first steps with the build's data: the view, language, fonts and texts,
+// the sounds it keeps, the player files, the menu state, and its place in the registry.
+
+#include "game/flow/Game.h"
+#include "engine/core/LocalizationManager.h"
+#include "engine/core/cConfig.h"
+#include "engine/gui/FontTable.h"
+#include "engine/gui/GUISystem.h"
+#include "engine/gui/TextTable.h"
+#include "engine/resources/cResourceManager.h"
+#include "game/framework/GameState.h"
+#include "game/framework/ProfileManager.h"
+#include "tests/game/forms/FormFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+namespace {
+
+class GameTest : public FormFixture
+{
+protected:
+    void TearDown() override
+    {
+        if (theGame::Exists())
+            delete theGame::Instance();
+        FormFixture::TearDown();
+    }
+};
+
+TEST_F(GameTest, InitPreparesTheGuiKeepsTheSoundsAndEntersTheMenuState)
+{
+    StartGui();
+    cResourceManager::Instance()->AddGroup(std::string(ORV_BIN_DIR) + "/localization");
+    cConfig* config = cConfig::Instance();
+    config->SetValue("short_name", "orvalesca2");
+    config->Load();
+    theGame* game = theGame::CreateInstance();
+
+    EXPECT_EQ(LocalizationManager::Instance()->GetActiveLanguage()->code, "en");
+    EXPECT_EQ(GUISystem::Instance()->GetTextTable()->GetText("EXIT_TITLE"), u"Leave Orvalesca?");
+    for (unsigned id = 0; id < 24; ++id)
+        EXPECT_NE(GUISystem::Instance()->GetFontTable()->GetFont(id), nullptr) << id;
+
+    const auto& sounds = game->GetPreloadedSounds();
+    ASSERT_EQ(sounds.size(), 43u);
+    EXPECT_TRUE(std::all_of(sounds.begin(), sounds.end(), [](const auto& sound) { return !sound.IsEmpty(); }));
+
+    ASSERT_NE(game->GetMenuState(), nullptr);
+    EXPECT_EQ(game->GetCurrentState(), game->GetMenuState());
+    EXPECT_FALSE(game->GetMenuState()->HasWindow());
+    game->Update(kDt);
+
+    // The player's lists were read (and so made) under the per-user folder.
+    EXPECT_TRUE(GameFramework::ProfileManager::Instance()->Save());
+    std::string folder = config->GetUserFolder();
+    std::replace(folder.begin(), folder.end(), '\\', '/');
+    EXPECT_TRUE(std::filesystem::exists(folder + "/usersdata/profiles.pmf")) << folder;
+
+    // The game joins the registry after the singletons its Init made, so it goes after them.
+    const std::vector<const SingletoneBase*> order = SingletoneBase::GetRegistryOrder();
+    const auto at = [&](const SingletoneBase* s) { return std::find(order.begin(), order.end(), s) - order.begin(); };
+    const SingletoneBase* asGame = static_cast<Singletone<theGame>*>(game);
+    EXPECT_GT(at(asGame), at(GameFramework::ProfileManager::Instance()));
+    EXPECT_GT(at(asGame), at(LocalizationManager::Instance()));
+    EXPECT_EQ(at(asGame), static_cast<long>(order.size()) - 1);
+}
+
+} // namespace

@@ -1,0 +1,190 @@
+// A player for the entry test: the real program (GameMain, as main.cpp runs it) with a script
+// that, between frames, pushes the SDL events a player's close button and mouse make and
+// watches the exit box. A timer thread only wakes the script; every step runs on the main
+// thread inside the program's own event pump. Prints one line per failed check and "done"
+// when the script ran to its end, into the file ORV_PLAYER_REPORT names; the exit code is the
+// program's.
+
+#include "app/GameEntry.h"
+#include "engine/core/Singletone.h"
+#include "engine/core/cApplication.h"
+#include "game/flow/Game.h"
+#include "game/framework/GameYesNoBox.h"
+#include "game/framework/MessageBoxes.h"
+#include "platform/D3D7.h"
+#include "platform/Window.h"
+#include "platform/sdl/OsEvent.h"
+#include "platform/sdl/SdlWindow.h"
+#include "tests/support/SdlEvents.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+extern platform::IDirect3DDevice7* m_device;
+
+namespace {
+
+constexpr int kHeight = 768;
+// The buttons' centres in the box's layout, in GUI units (one a pixel in a 1024 x 768 window).
+constexpr int kYesX = 402;
+constexpr int kNoX = 622;
+constexpr int kButtonY = 290;
+
+Uint32 s_tick_event = 0;
+int s_step = 0;
+int s_wait = 0;
+std::vector<std::string> s_failures;
+int s_title_pixels = -1;
+
+void Check(bool ok, const std::string& what)
+{
+    if (!ok)
+        s_failures.push_back(what);
+}
+
+Uint32 WindowId()
+{
+    return SDL_GetWindowID(platform::SdlWindowOf(cApplication::Instance()->GetWindow()));
+}
+
+void PushClose()
+{
+    SDL_Event e {};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = WindowId();
+    e.window.event = SDL_WINDOWEVENT_CLOSE;
+    SDL_PushEvent(&e);
+}
+
+void PushMotion(int x, int y)
+{
+    SDL_Event e {};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.windowID = WindowId();
+    e.motion.x = x;
+    e.motion.y = kHeight - y;
+    SDL_PushEvent(&e);
+}
+
+// Lit pixels where the box's title is drawn, in the frame last drawn.
+int TitlePixels()
+{
+    std::vector<std::uint32_t> argb;
+    const platform::RECT title { 232, kHeight - 504, 792, kHeight - 456 };
+    if (m_device == nullptr || platform::Failed(m_device->ReadPixels(title, argb)))
+        return -1;
+    int lit = 0;
+    for (const std::uint32_t pixel : argb)
+        lit += ((pixel >> 16) & 0xFF) > 160 && (pixel & 0xFF) > 160 ? 1 : 0;
+    return lit;
+}
+
+int BoxState()
+{
+    const GameFramework::GameYesNoBox* box = GameFramework::GetYesNoBox();
+    return box == nullptr ? -1 : box->GetState();
+}
+
+// The script: one step per wake-up; a step that waits for the box returns early.
+void Step()
+{
+    if (!theGame::Exists())
+        return;
+    if (s_wait > 0) {
+        --s_wait;
+        return;
+    }
+    switch (s_step) {
+    case 0:
+        Check(!GameFramework::IsMessageBoxVisible(), "a box before the close request");
+        Check(TitlePixels() == 0, "title pixels before the close request");
+        PushClose();
+        break;
+    case 1:
+        if (BoxState() != GameFramework::GameForm::WORKING)
+            return;
+        s_title_pixels = TitlePixels();
+        Check(s_title_pixels > 200, "the exit question's title is not drawn: " + std::to_string(s_title_pixels));
+        // A second close while the box is up changes nothing.
+        PushClose();
+        break;
+    case 2:
+        Check(BoxState() == GameFramework::GameForm::WORKING, "the second close request changed the box");
+        PushMotion(kNoX, kButtonY);
+        break;
+    case 3:
+        testsupport::PushButton(WindowId(), SDL_BUTTON_LEFT, true, kNoX, kHeight - kButtonY);
+        break;
+    case 4:
+        testsupport::PushButton(WindowId(), SDL_BUTTON_LEFT, false, kNoX, kHeight - kButtonY);
+        break;
+    case 5:
+        if (GameFramework::IsMessageBoxVisible())
+            return;
+        Check(BoxState() == GameFramework::GameForm::HIDDEN, "\"no\" left the box shown");
+        s_wait = 2;
+        break;
+    case 6:
+        Check(TitlePixels() == 0, "title pixels after \"no\"");
+        Check(!cApplication::Instance()->IsQuitRequested(), "\"no\" ended the program");
+        PushClose();
+        break;
+    case 7:
+        if (BoxState() != GameFramework::GameForm::WORKING)
+            return;
+        PushMotion(kYesX, kButtonY);
+        break;
+    case 8:
+        testsupport::PushButton(WindowId(), SDL_BUTTON_LEFT, true, kYesX, kHeight - kButtonY);
+        break;
+    case 9:
+        testsupport::PushButton(WindowId(), SDL_BUTTON_LEFT, false, kYesX, kHeight - kButtonY);
+        break;
+    default:
+        return;
+    }
+    ++s_step;
+    // The events of a step go through a frame or two before the next step looks.
+    s_wait = s_wait > 0 ? s_wait : 1;
+}
+
+void OnEvent(const platform::OsEvent& event, void*)
+{
+    if (event.sdl.type == s_tick_event)
+        Step();
+}
+
+Uint32 Wake(Uint32 interval, void*)
+{
+    SDL_Event e {};
+    e.type = s_tick_event;
+    SDL_PushEvent(&e);
+    return interval;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    SDL_InitSubSystem(SDL_INIT_TIMER | SDL_INIT_EVENTS);
+    s_tick_event = SDL_RegisterEvents(1);
+    platform::AddRawEventListener(&OnEvent, nullptr);
+    const SDL_TimerID timer = SDL_AddTimer(20, &Wake, nullptr);
+    const int code = GameMain(argc, argv);
+    SDL_RemoveTimer(timer);
+    platform::RemoveRawEventListener(&OnEvent, nullptr);
+    SingletoneBase::DestroyAll();
+    const char* report = std::getenv("ORV_PLAYER_REPORT");
+    std::ofstream out(report != nullptr ? report : "/dev/null");
+    for (const std::string& failure : s_failures)
+        out << failure << "\n";
+    out << "title pixels " << s_title_pixels << "\n";
+    out << (s_step == 10 ? "done" : "stopped at step " + std::to_string(s_step)) << "\n";
+    SDL_QuitSubSystem(SDL_INIT_TIMER | SDL_INIT_EVENTS);
+    return code;
+}
