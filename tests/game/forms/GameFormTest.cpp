@@ -7,6 +7,7 @@
 #include "game/framework/GameFadedWindow.h"
 #include "game/framework/GameMenuBase.h"
 #include "tests/game/forms/FormFixture.h"
+#include "tools/ModelSynth.h"
 
 #include <gtest/gtest.h>
 
@@ -180,6 +181,52 @@ TEST_F(GameFormTest, AMenuHiddenBeforeItWasEverShownLeavesTheCaptureAlone)
     menu->Hide();
     EXPECT_EQ(User()->GetCapturedChild(), screen);
 }
+
+// A layout whose model has a "working" animation, played once or looped.
+class WorkingAnimationTest : public FormFixture, public testing::WithParamInterface<bool>
+{
+protected:
+    void SetUp() override
+    {
+        FormFixture::SetUp();
+        const std::string loop = GetParam() ? " loop=\"true\"" : "";
+        AddFile("test/working/m.mlf",
+            modelgen::WriteModel(modelgen::ShapeModel(modelgen::Shape::Quad, Vector3(512, 384, 0), 100, 100, 4)));
+        AddFile("working.resource",
+            "<resources><resource name=\"test\\working\" type=\"form\"><models><model name=\"m\">"
+            "<state name=\"working\" frames=\"0 3\""
+                + loop
+                + "/></model></models>"
+                  "<form><window name=\"w\" model=\"m\"/></form></resource></resources>");
+        StartGui();
+    }
+};
+
+TEST_P(WorkingAnimationTest, AWorkingAnimationEndsTheWorkingPhaseUnlessItLoops)
+{
+    auto* form = new GameForm("form", nullptr);
+    form->SetLayout("test\\working");
+    form->Show();
+    Frames(2);
+    ASSERT_EQ(form->GetState(), GameForm::WORKING);
+    EXPECT_TRUE(form->IsAnimationPlaying("working"));
+    int frames = 0;
+    while (form->GetState() == GameForm::WORKING && frames < 300) {
+        Frame();
+        ++frames;
+    }
+    if (GetParam()) {
+        EXPECT_EQ(form->GetState(), GameForm::WORKING) << "a looping animation keeps the form working";
+        EXPECT_TRUE(form->IsAnimationPlaying("working"));
+    } else {
+        EXPECT_EQ(form->GetState(), GameForm::DISAPPEARING) << frames;
+        Frames(2);
+        EXPECT_EQ(form->GetState(), GameForm::HIDDEN);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(OnceAndLooped, WorkingAnimationTest, testing::Bool(),
+    [](const testing::TestParamInfo<bool>& info) { return info.param ? "Looped" : "Once"; });
 
 // Alpha after Show and after each update at 60 updates a second.
 template <class Faded>
