@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/Vector3.h"
+
 // The stage flow of play: the state machine that runs a stage's levels, the trophy room and the
 // level-end screens. So far it keeps only its state number and the calls the panel makes.
 class GameLogic
@@ -12,7 +14,7 @@ public:
     int GetState() const { return m_state; }
     virtual bool IsTrophyScreenSuspended() const { return false; }
     virtual void ReopenTrophyScreen() {}
-    virtual void ShowTutorialHint(int) {}
+    virtual void ShowTutorialHint(int, const Vector3&) {}
     virtual void CloseOverlays() {}
     virtual void ShakeScreen() {}
     virtual bool IsLastLevel() const { return false; }

@@ -4,6 +4,7 @@
 #include "engine/core/Vector3.h"
 #include "engine/resources/cResourcePtr.h"
 #include "engine/sound/cSoundResource.h"
+#include "game/framework/HintManager.h"
 
 #include <array>
 #include <memory>
@@ -17,6 +18,7 @@ class GameItems;
 class GameLogic;
 class GUIStatic;
 class GUIWindow;
+class GUIWindowParticle;
 class RenderObject;
 struct FlyingItem;
 struct LevelRecord;
@@ -67,6 +69,24 @@ public:
     // Grades only rise; a new grade opens the trophy room through the stage flow.
     void AwardTrophy(const std::string& name, int grade);
 
+    // Follows the mana: lights the totems it reaches and pays the coins of empty slots.
+    void RefreshTotems();
+    void OnTotemChecked(GUIWindow* icon);
+    // A cast has ended: a selected totem used the mana up.
+    void UncheckTotems();
+    void ReleasePendingTotem();
+    void EndTotemTutorial();
+    void RegisterIconHint(GUIWindow* window, const std::string& text_id);
+    void OnIconHint(GameFramework::sHintCallback& hint);
+
+    static constexpr int kSlotCount = 5;
+    // Null when the layout lacks the window.
+    GUIWindow* GetTotemIcon(int slot) const { return m_totem_icons[static_cast<std::size_t>(slot)]; }
+    GUIWindow* GetInactiveIcon(int slot) const { return m_inactive_icons[static_cast<std::size_t>(slot)]; }
+    GUIWindow* GetTotemCoin(int slot) const { return m_totem_coins[static_cast<std::size_t>(slot)]; }
+    GameFramework::GameForm* GetHintForm() const { return m_hint_form; }
+    std::size_t GetTotemParticleCount() const { return m_totem_particles.size(); }
+
     GameFramework::GameForm* GetPanelForm() const { return m_panel_form; }
     GameItems* GetItems() const { return m_items; }
     const std::vector<std::unique_ptr<FlyBonus>>& GetScorePopups() const { return m_score_popups; }
@@ -102,11 +122,28 @@ private:
     void PlayPanel(const std::string& animation);
     void SetFlaskPositions(float position);
     bool InStageState(int state) const;
+    int SlotOfTotem(int totem) const;
+    bool SlotHoldsTotem(int slot) const;
+    int CoinsBonusLevel() const;
+    static void SetShown(GUIWindow* window, bool shown);
 
     std::array<cResourcePtr<cSoundResource>, 5> m_sounds;
     cResourcePtr<cSoundResource> m_time_ending_sound;
     bool m_time_ending_started { false };
+    std::array<cResourcePtr<cSoundResource>, 3> m_totem_ready_sounds;
     std::vector<std::unique_ptr<FlyBonus>> m_score_popups;
+    std::vector<std::unique_ptr<GUIWindowParticle>> m_totem_particles;
+    GameFramework::HintManager m_icon_hints;
+    GameFramework::GameForm* m_hint_form { nullptr };
+    std::array<GUIWindow*, kSlotCount> m_totem_icons {};
+    std::array<GUIWindow*, kSlotCount> m_inactive_icons {};
+    // Slot 0 uses "coin4", slot 4 "coin0".
+    std::array<GUIWindow*, kSlotCount> m_totem_coins {};
+    // "level_1", "level_2", "level_3" marks by slot; missing ones are null.
+    std::array<std::array<GUIWindow*, kSlotCount>, 3> m_level_marks {};
+    // The totem number of each slot.
+    std::array<int, kSlotCount> m_slot_totems { 2, 3, 1, 4, 0 };
+    GUIWindow* m_pending_totem_icon { nullptr };
     GameFramework::GameForm* m_panel_form { nullptr };
     GUIWindow* m_crystal_place { nullptr };
     std::array<GUIWindow*, 3> m_key_texts {};

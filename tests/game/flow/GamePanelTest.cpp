@@ -8,6 +8,7 @@
 #include "game/board/Chip.h"
 #include "game/board/ChipState.h"
 #include "game/board/Path.h"
+#include "game/board/Selector.h"
 #include "game/flow/FlyBonus.h"
 #include "game/flow/GameItems.h"
 #include "game/flow/GameLogic.h"
@@ -311,6 +312,97 @@ TEST_F(GamePanelTest, ScorePopupsMergeWhileNotRising)
     for (int frame = 0; frame < 400; ++frame)
         m_panel->Update(0.01f);
     EXPECT_TRUE(m_panel->GetScorePopups().empty());
+}
+
+TEST_F(GamePanelTest, EmptySlotsPayTheirCoinsAsTheManaReachesThem)
+{
+    m_profile.m_bonuses[0].level = 2;
+    Start(60.0f, 100.0f);
+    m_panel->Show();
+    ASSERT_NE(m_panel->GetTotemCoin(2), nullptr);
+    EXPECT_TRUE(m_panel->GetTotemCoin(2)->IsVisible());
+    const auto& items = m_panel->GetItems()->GetItems();
+    // Slot index 2 at three fifths of the flask: 3 coins at level 2.
+    m_panel->AddMana(0, Vector3(), 40.0f);
+    m_panel->RefreshTotems();
+    EXPECT_EQ(m_panel->m_ready_totems, 2);
+    EXPECT_EQ(items.size(), 2u);
+    m_panel->GetItems()->Clear();
+    m_panel->AddMana(0, Vector3(), 20.0f);
+    m_panel->RefreshTotems();
+    EXPECT_EQ(items.size(), 3u);
+    EXPECT_FALSE(m_panel->GetTotemCoin(2)->IsVisible());
+    EXPECT_TRUE(m_panel->GetTotemCoin(3)->IsVisible());
+    m_panel->RefreshTotems();
+    EXPECT_EQ(items.size(), 3u);
+
+    // A jump from 0 to all five slots pays only the last one, at level 4: 3 x 5.
+    m_profile.m_bonuses[0].level = 4;
+    Start(60.0f, 100.0f);
+    m_panel->Show();
+    m_panel->AddMana(0, Vector3(), 100.0f);
+    m_panel->RefreshTotems();
+    EXPECT_EQ(m_panel->m_ready_totems, 5);
+    EXPECT_EQ(items.size(), 15u);
+}
+
+TEST_F(GamePanelTest, PlacedTotemsLightUpAndACastEmptiesTheFlaskOnlyWhenChosen)
+{
+    m_profile.m_slot_totems = { 2, 1 };
+    m_profile.m_totems[1].level = 3;
+    m_profile.m_hints_shown.assign(Profile::HintCount, true);
+    Start(60.0f, 100.0f);
+    m_panel->Show();
+    // Totem 2 stands in slot 0, totem 1 in slot 2 with its second level mark.
+    EXPECT_TRUE(m_panel->GetInactiveIcon(0)->IsVisible());
+    EXPECT_TRUE(m_panel->GetInactiveIcon(2)->IsVisible());
+    EXPECT_FALSE(m_panel->GetInactiveIcon(1)->IsVisible());
+    EXPECT_TRUE(m_panel->GetPanelForm()->FindChild("level_2_2")->IsVisible());
+    EXPECT_TRUE(m_panel->m_totem_shown);
+
+    m_panel->AddMana(0, Vector3(), 30.0f);
+    m_panel->RefreshTotems();
+    EXPECT_TRUE(m_panel->GetTotemIcon(0)->IsVisible());
+    EXPECT_FALSE(m_panel->GetTotemIcon(2)->IsVisible());
+    EXPECT_EQ(m_panel->GetTotemParticleCount(), 1u);
+
+    // A cast without a chosen totem leaves the mana.
+    m_panel->UncheckTotems();
+    EXPECT_FLOAT_EQ(m_panel->m_mana, 30.0f);
+    GUIWindow* icon = m_panel->GetTotemIcon(0);
+    icon->SetProperty("checked", "true");
+    m_panel->OnTotemChecked(icon);
+    EXPECT_EQ(m_panel->m_selected_totem, 2);
+    // Cancelled with the right button: the choice goes.
+    m_panel->ReleasePendingTotem();
+    EXPECT_EQ(m_panel->m_selected_totem, -1);
+    icon->SetProperty("checked", "true");
+    m_panel->OnTotemChecked(icon);
+    m_panel->UncheckTotems();
+    EXPECT_FLOAT_EQ(m_panel->m_mana, 0.0f);
+    EXPECT_EQ(m_panel->m_selected_totem, -1);
+    EXPECT_EQ(icon->GetProperty("checked"), "false");
+    m_panel->RefreshTotems();
+    EXPECT_FALSE(icon->IsVisible());
+}
+
+TEST_F(GamePanelTest, TheFirstReadyTotemStartsTheLessonOnce)
+{
+    m_profile.m_slot_totems = { 3 };
+    Start(60.0f, 100.0f);
+    m_panel->Show();
+    m_flow.SetState(9);
+    m_panel->AddMana(0, Vector3(), 40.0f);
+    m_panel->RefreshTotems();
+    EXPECT_EQ(m_flow.GetState(), 30);
+    EXPECT_FALSE(Selector::Instance()->m_input_enabled);
+    GUIWindow* icon = m_panel->GetTotemIcon(1);
+    icon->SetProperty("checked", "true");
+    m_panel->OnTotemChecked(icon);
+    EXPECT_TRUE(Selector::Instance()->m_input_enabled);
+    EXPECT_EQ(m_panel->m_selected_totem, 3);
+    m_panel->EndTotemTutorial();
+    EXPECT_EQ(Selector::Instance()->m_forced_cell, nullptr);
 }
 
 } // namespace
