@@ -27,6 +27,11 @@
 #include "game/flow/GameLogicConfig.h"
 #include "game/flow/Profile.h"
 #include "game/framework/GameForm.h"
+#include "game/framework/GameOptions.h"
+#include "game/screens/HelpWindow.h"
+#include "engine/gui/TextTable.h"
+#include "engine/render/RenderManager.h"
+#include "engine/render/RenderSystem.h"
 
 #include <algorithm>
 #include <cmath>
@@ -148,6 +153,14 @@ GamePanel::GamePanel()
         m_totem_coins[slot] = Child("coin" + std::to_string(kSlotCount - 1 - i));
     }
 
+    m_menu = new GameFramework::GameOptions("gui\\windows\\game_menu", nullptr);
+    m_menu->SetVisible(false);
+    m_menu->SetChildEvent("exit_to_menu", "on_click", MakeDelegate(this, &GamePanel::OnExitToMenu));
+    m_menu->SetChildEvent("back_to_game", "on_click", MakeDelegate(this, &GamePanel::OnBackToGame));
+    m_menu->SetChildEvent("help_button", "on_click", MakeDelegate(this, &GamePanel::OnHelp));
+    m_menu->SetChildEvent("full_screen", "on_click", MakeDelegate(this, &GamePanel::OnFullScreen));
+    m_help_window = new HelpWindow();
+
     if (GUIWindow* back = Child("sand_back"))
         m_sand_window = new GUIWindow("sand", back);
     m_items = new GameItems(GUIWindowManager::Instance()->GetWindow("user"));
@@ -155,6 +168,13 @@ GamePanel::GamePanel()
     for (GUIWindow* icon : m_totem_icons)
         if (icon)
             icon->SetEvent("on_click", MakeDelegate(this, &GamePanel::OnTotemChecked));
+
+    for (std::size_t i = 0; i < m_combo_popups.size(); ++i) {
+        m_combo_popups[i] = new GameForm("combo_" + std::to_string(i), nullptr);
+        m_combo_popups[i]->SetLayout("gui\\windows\\combo_" + std::to_string(i));
+        m_combo_sounds[i] = cResourcePtr<cSoundResource>("audio\\game\\popup_combo_" + std::to_string(i));
+    }
+    m_current_combo_popup = m_combo_popups[0];
 
     m_crystal_place = Child("crystal_place");
     m_key_texts = { Child("keys_left"), Child("keys_center"), Child("keys_right") };
@@ -174,6 +194,8 @@ GamePanel::GamePanel()
 
     for (std::size_t i = 0; i < m_sounds.size(); ++i)
         m_sounds[i] = cResourcePtr<cSoundResource>(kSoundNames[i]);
+    if (GUIWindow* menu_button = Child("menu_button"))
+        menu_button->SetEvent("on_click", MakeDelegate(this, &GamePanel::OnMenuButton));
     for (std::size_t i = 0; i < m_totem_ready_sounds.size(); ++i)
         m_totem_ready_sounds[i] = cResourcePtr<cSoundResource>("audio\\game\\totem_ready_" + std::to_string(i));
 }
@@ -349,7 +371,8 @@ void GamePanel::Update(float dt)
             particle.reset();
     }
     std::erase(m_totem_particles, nullptr);
-    (void)kEscapeKey;
+    if (InputManager::Exists() && InputManager::Instance()->IsKeyPressed(kEscapeKey))
+        OnMenuButton(nullptr);
     if (m_start_pending && m_panel_form->GetState() == GameForm::WORKING) {
         for (AnimationController* controller : { m_clock_shade, m_clock_arrow })
             if (controller)
@@ -366,6 +389,9 @@ void GamePanel::Update(float dt)
         if (popup->Update(dt))
             popup.reset();
     std::erase(m_score_popups, nullptr);
+
+    if (m_current_combo_popup->GetState() == GameForm::HIDDEN && InStageState(23))
+        m_stage_flow->SetState(24);
 
     AddTime(dt);
 
@@ -607,8 +633,97 @@ void GamePanel::AwardTrophy(const std::string& name, int grade)
     const char* prefix = grade == 1 ? "bronze_" : grade == 2 ? "silver_" : "gold_";
     // Read by the trophy room; never saved.
     cConfig::Instance()->SetValue("trophy", prefix + std::to_string(index));
+    if (!m_stage_flow)
+        return;
+    m_stage_flow->SetState(22);
+    // The trophy room waits until the combo popup is gone.
+    if (m_current_combo_popup->GetState() != GameForm::HIDDEN && (InStageState(22) || InStageState(24)))
+        m_stage_flow->SetState(23);
+}
+
+void GamePanel::ShowCombo(int length)
+{
+    static constexpr const char* kComboNames[] = { "good_combo", "excellent_combo", "perfect_combo" };
+    const std::size_t index = length > 7 ? 2 : length > 5 ? 1 : 0;
+    const int grade = length >= 15 ? 3 : length >= 10 ? 2 : length >= 5 ? 1 : 0;
+    if (grade > 0) {
+        AwardTrophy("combo", grade);
+        if (m_stage_flow)
+            m_stage_flow->SetState(23);
+    }
+    if (cSoundManager::Exists())
+        cSoundManager::Instance()->Play(m_combo_sounds[index], SoundLoop::Once);
+    WString text;
+    if (GUISystem::Exists() && GUISystem::Instance()->GetTextTable())
+        text = GUISystem::Instance()->GetTextTable()->GetText(kComboNames[index]);
+    text += ToWString(length);
+    m_current_combo_popup = m_combo_popups[index];
+    if (auto* combo = dynamic_cast<GUIStatic*>(m_current_combo_popup->FindChild("combo")))
+        combo->SetText(text);
+    if (GUIWindow* score = m_current_combo_popup->FindChild("combo_score"))
+        score->SetProperty("text", "+" + std::to_string(length * 200));
+    m_current_combo_popup->Show();
+    m_current_combo_popup->Update();
+}
+
+void GamePanel::HideCombo()
+{
+    m_current_combo_popup->Hide();
+    if (cSoundManager::Exists())
+        cSoundManager::Instance()->Stop(m_time_ending_sound);
+}
+
+bool GamePanel::IsMenuOpen() const
+{
+    return m_menu && m_menu->IsVisible();
+}
+
+void GamePanel::OnMenuButton(GUIWindow*)
+{
+    if (GUIWindow* parent = m_menu->GetParent())
+        m_menu->SetParent(parent);
+    m_menu->Show();
+}
+
+void GamePanel::OnBackToGame(GUIWindow*)
+{
+    m_menu->Hide();
+}
+
+void GamePanel::OnHelp(GUIWindow*)
+{
+    if (GUIWindow* parent = m_help_window->GetParent())
+        m_help_window->SetParent(parent);
+    m_help_window->Show();
+}
+
+void GamePanel::OnFullScreen(GUIWindow* box)
+{
+    if (!box)
+        return;
+    cConfig::Instance()->SetValue("video_fullscreen", box->GetProperty("checked"));
+    if (RenderManager::Exists() && RenderManager::Instance()->GetRenderSystem()) {
+        RenderSystem* render = RenderManager::Instance()->GetRenderSystem();
+        render->CheckVideoMode();
+        render->Reset(3);
+    }
+}
+
+void GamePanel::OnExitToMenu(GUIWindow*)
+{
+    m_current_combo_popup->Hide();
+    if (cSoundManager::Exists())
+        cSoundManager::Instance()->Stop(m_time_ending_sound);
+    // First among its siblings, so the next screens draw over it.
+    if (GUIWindow* parent = m_menu->GetParent()) {
+        std::vector<GUIWindow*> others = parent->GetChildren();
+        for (GUIWindow* other : others)
+            if (other != m_menu)
+                other->SetParent(parent);
+    }
+    m_menu->Hide();
     if (m_stage_flow)
-        m_stage_flow->SetState(22);
+        m_stage_flow->SetState(7);
 }
 
 void GamePanel::ShakeScreen()

@@ -69,6 +69,19 @@ public:
     // Grades only rise; a new grade opens the trophy room through the stage flow.
     void AwardTrophy(const std::string& name, int grade);
 
+    // A chain of n matches: its praise and bonus text, and the "combo" trophy from 5 on.
+    void ShowCombo(int length);
+    void HideCombo();
+    bool IsMenuOpen() const;
+    void OnMenuButton(GUIWindow*);
+    void OnBackToGame(GUIWindow*);
+    void OnHelp(GUIWindow*);
+    void OnFullScreen(GUIWindow* box);
+    void OnExitToMenu(GUIWindow*);
+    GameFramework::GameForm* GetMenu() const { return m_menu; }
+    GameFramework::GameForm* GetComboPopup(int index) const { return m_combo_popups[static_cast<std::size_t>(index)]; }
+    GameFramework::GameForm* GetCurrentComboPopup() const { return m_current_combo_popup; }
+
     // Follows the mana: lights the totems it reaches and pays the coins of empty slots.
     void RefreshTotems();
     void OnTotemChecked(GUIWindow* icon);
@@ -131,6 +144,7 @@ private:
     cResourcePtr<cSoundResource> m_time_ending_sound;
     bool m_time_ending_started { false };
     std::array<cResourcePtr<cSoundResource>, 3> m_totem_ready_sounds;
+    std::array<cResourcePtr<cSoundResource>, 3> m_combo_sounds;
     std::vector<std::unique_ptr<FlyBonus>> m_score_popups;
     std::vector<std::unique_ptr<GUIWindowParticle>> m_totem_particles;
     GameFramework::HintManager m_icon_hints;
@@ -145,6 +159,10 @@ private:
     std::array<int, kSlotCount> m_slot_totems { 2, 3, 1, 4, 0 };
     GUIWindow* m_pending_totem_icon { nullptr };
     GameFramework::GameForm* m_panel_form { nullptr };
+    GameFramework::GameForm* m_menu { nullptr };
+    GameFramework::GameForm* m_help_window { nullptr };
+    std::array<GameFramework::GameForm*, 3> m_combo_popups {};
+    GameFramework::GameForm* m_current_combo_popup { nullptr };
     GUIWindow* m_crystal_place { nullptr };
     std::array<GUIWindow*, 3> m_key_texts {};
     GUIWindow* m_sand_window { nullptr };

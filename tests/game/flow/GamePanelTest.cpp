@@ -405,4 +405,63 @@ TEST_F(GamePanelTest, TheFirstReadyTotemStartsTheLessonOnce)
     EXPECT_EQ(Selector::Instance()->m_forced_cell, nullptr);
 }
 
+TEST_F(GamePanelTest, CombosShowTheirPopupAndOfferTheComboTrophy)
+{
+    Start(60.0f, 10.0f);
+    const struct {
+        int length;
+        int popup;
+        int grade;
+        const char* score;
+    } cases[] = { { 4, 0, 0, "+800" }, { 6, 1, 1, "+1200" }, { 8, 2, 1, "+1600" }, { 15, 2, 3, "+3000" } };
+    for (const auto& c : cases) {
+        m_flow.SetState(9);
+        m_panel->ShowCombo(c.length);
+        GameFramework::GameForm* popup = m_panel->GetComboPopup(c.popup);
+        EXPECT_EQ(m_panel->GetCurrentComboPopup(), popup) << c.length;
+        EXPECT_NE(popup->GetState(), GameFramework::GameForm::HIDDEN) << c.length;
+        EXPECT_EQ(popup->FindChild("combo_score")->GetProperty("text"), c.score);
+        const std::string text = ToUtf8(dynamic_cast<GUIStatic*>(popup->FindChild("combo"))->GetText());
+        EXPECT_EQ(text.substr(text.size() - std::to_string(c.length).size()), std::to_string(c.length));
+        EXPECT_EQ(m_profile.m_trophies[2], c.grade) << c.length;
+        // Every offer from 5 on holds the trophy room back while the popup shows, a grade already
+    // held (8) too.
+        EXPECT_EQ(m_flow.GetState(), c.length >= 5 ? 23 : 9) << c.length;
+    }
+    // The held-back room goes on once the popup is hidden.
+    m_flow.SetState(23);
+    m_panel->GetCurrentComboPopup()->SetState(GameFramework::GameForm::HIDDEN);
+    m_panel->Update(0.01f);
+    EXPECT_EQ(m_flow.GetState(), 24);
+}
+
+TEST_F(GamePanelTest, TheInGameMenuOpensClosesAndLeaves)
+{
+    Start(60.0f, 10.0f);
+    m_panel->Show();
+    EXPECT_FALSE(m_panel->IsMenuOpen());
+    m_panel->OnMenuButton(nullptr);
+    EXPECT_TRUE(m_panel->IsMenuOpen());
+    m_panel->OnBackToGame(nullptr);
+    for (int frame = 0; frame < 5; ++frame)
+        m_panel->GetMenu()->Update();
+    EXPECT_FALSE(m_panel->IsMenuOpen());
+
+    m_panel->OnMenuButton(nullptr);
+    m_panel->ShowCombo(4);
+    m_panel->OnExitToMenu(nullptr);
+    for (int frame = 0; frame < 5; ++frame)
+        m_panel->GetMenu()->Update();
+    EXPECT_FALSE(m_panel->IsMenuOpen());
+    EXPECT_EQ(m_panel->GetCurrentComboPopup()->GetState(), GameFramework::GameForm::DISAPPEARING);
+    EXPECT_EQ(m_flow.GetState(), 7);
+    EXPECT_EQ(m_panel->GetMenu()->GetParent()->GetChildren().front(), m_panel->GetMenu());
+
+    GUIWindow* box = m_panel->GetMenu()->FindChild("full_screen");
+    ASSERT_NE(box, nullptr);
+    box->SetProperty("checked", "false");
+    m_panel->OnFullScreen(box);
+    EXPECT_EQ(cConfig::Instance()->GetValue("video_fullscreen"), "false");
+}
+
 } // namespace
