@@ -16,6 +16,7 @@
 #include "game/flow/Profile.h"
 #include "game/framework/GameForm.h"
 #include "tests/support/BoardFixture.h"
+#include "tests/support/ResourceTestTypes.h"
 #include "tools/LevelDescription.h"
 
 #include <gtest/gtest.h>
@@ -462,6 +463,21 @@ TEST_F(GamePanelTest, TheInGameMenuOpensClosesAndLeaves)
     box->SetProperty("checked", "false");
     m_panel->OnFullScreen(box);
     EXPECT_EQ(cConfig::Instance()->GetValue("video_fullscreen"), "false");
+}
+
+TEST_F(GamePanelTest, AMissingChildIsLoggedOnceAndItsUsesSkipped)
+{
+    Start(60.0f, 100.0f);
+    delete m_panel->GetPanelForm()->FindChild("mana_bonus_score");
+    const std::string log = CaptureLog([&] {
+        for (int fill = 0; fill < 3; ++fill) {
+            m_panel->DrainMana(100.0f);
+            m_panel->AddMana(0, Vector3(), 100.0f);
+        }
+    });
+    EXPECT_EQ(CountOf(log, "mana_bonus_score"), 1u) << log;
+    EXPECT_EQ(m_panel->m_mana_fills, 3);
+    EXPECT_EQ(m_panel->m_score, 4500);
 }
 
 } // namespace
