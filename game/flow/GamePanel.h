@@ -139,6 +139,8 @@ private:
     bool SlotHoldsTotem(int slot) const;
     int CoinsBonusLevel() const;
     static void SetShown(GUIWindow* window, bool shown);
+    // The centre of the window's model; the origin without one.
+    static Vector3 ModelCentre(GUIWindow* window);
 
     std::array<cResourcePtr<cSoundResource>, 5> m_sounds;
     cResourcePtr<cSoundResource> m_time_ending_sound;
