@@ -87,8 +87,8 @@ bool FlyBonus::Update(float dt)
         }
         break;
     case FADING_IN:
-        m_caption->SetColor(Color(1.0f, 1.0f, 1.0f, std::clamp((kFadeTime - m_countdown) / kFadeTime, 0.0f, 1.0f)),
-                            true);
+        m_caption->SetColor(
+            Color(1.0f, 1.0f, 1.0f, std::clamp((kFadeTime - m_countdown) / kFadeTime, 0.0f, 1.0f)), true);
         if (m_countdown < 0.0f) {
             m_countdown = kRiseTime;
             m_state = RISING;

@@ -8,8 +8,7 @@ class RenderObject;
 
 // One flight of the flying-items window: a model, a particle effect or both moving along a
 // Path, told to the panel when it lands.
-struct FlyingItem
-{
+struct FlyingItem {
     FlyingItem();
     ~FlyingItem();
     FlyingItem(const FlyingItem&) = delete;

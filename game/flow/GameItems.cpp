@@ -42,8 +42,8 @@ void GameItems::AddModelItem(int kind, std::unique_ptr<Path> path, std::unique_p
     Append(kind, std::move(path), std::move(model), speed);
 }
 
-void GameItems::AddParticleItem(int kind, std::unique_ptr<Path> path, std::unique_ptr<RenderObject> model, int effect,
-                                float speed)
+void GameItems::AddParticleItem(
+    int kind, std::unique_ptr<Path> path, std::unique_ptr<RenderObject> model, int effect, float speed)
 {
     FlyingItem& item = Append(kind, std::move(path), std::move(model), speed);
     if (!ParticleManager::Exists())

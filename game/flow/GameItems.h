@@ -21,8 +21,8 @@ public:
     // The item owns what it is given. Each takes the next delay, which goes back to 0.
     void AddModelItem(int kind, std::unique_ptr<Path> path, std::unique_ptr<RenderObject> model, float speed);
     // A copy of the board effect flies along with the model (either may be missing).
-    void AddParticleItem(int kind, std::unique_ptr<Path> path, std::unique_ptr<RenderObject> model, int effect,
-                         float speed);
+    void AddParticleItem(
+        int kind, std::unique_ptr<Path> path, std::unique_ptr<RenderObject> model, int effect, float speed);
     void Clear();
     // One step of every item; Update runs it with the frame time.
     void Step(float dt);

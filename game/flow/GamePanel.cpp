@@ -10,9 +10,12 @@
 #include "engine/gui/GUISystem.h"
 #include "engine/gui/GUIWindowManager.h"
 #include "engine/gui/GUIWindowParticle.h"
+#include "engine/gui/TextTable.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/render/cParticleResource.h"
+#include "engine/render/RenderManager.h"
 #include "engine/render/RenderObject.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/cParticleResource.h"
 #include "engine/sound/cSoundManager.h"
 #include "game/board/CellManager.h"
 #include "game/board/Path.h"
@@ -25,9 +28,6 @@
 #include "game/framework/GameForm.h"
 #include "game/framework/GameOptions.h"
 #include "game/screens/HelpWindow.h"
-#include "engine/gui/TextTable.h"
-#include "engine/render/RenderManager.h"
-#include "engine/render/RenderSystem.h"
 
 #include <algorithm>
 #include <cmath>
@@ -39,8 +39,11 @@ namespace {
 enum Sound : std::size_t { CRYSTAL_FINISH = 0, COIN_FINISH, MANA, COIN_START, SCORE_COUNT };
 
 constexpr const char* kSoundNames[] = {
-    "audio\\game\\crystal_finish", "audio\\game\\coin_finish", "audio\\game\\mana",
-    "audio\\game\\coin_start",     "audio\\game\\score_count",
+    "audio\\game\\crystal_finish",
+    "audio\\game\\coin_finish",
+    "audio\\game\\mana",
+    "audio\\game\\coin_start",
+    "audio\\game\\score_count",
 };
 
 constexpr int kFillBonus = 1500;
@@ -52,11 +55,11 @@ constexpr int kCoinEffect = 12;
 constexpr unsigned kKeyCurveSegments = 30;
 constexpr int kEscapeKey = 0x001;
 
-constexpr const char* kIconHints[] = { "icon_bomb_popup", "icon_time_popup", "icon_explosion_popup",
-                                       "icon_shuffle_popup", "icon_discard_popup" };
+constexpr const char* kIconHints[]
+    = { "icon_bomb_popup", "icon_time_popup", "icon_explosion_popup", "icon_shuffle_popup", "icon_discard_popup" };
 
-constexpr const char* kTrophyNames[] = { "no_spells", "levels", "combo", "scores", "records",
-                                         "luck",      "wins",   "coins", "complete", "mana" };
+constexpr const char* kTrophyNames[]
+    = { "no_spells", "levels", "combo", "scores", "records", "luck", "wins", "coins", "complete", "mana" };
 
 // The span of the current animation in frames.
 float RangeLength(const AnimationController& controller)
@@ -119,8 +122,8 @@ float StepAnimationToward(AnimationController& controller, float dt, float targe
 GamePanel::GamePanel()
     : m_time_ending_sound("audio\\game\\time_ending")
 {
-    GUIWindow* parent =
-        GUIWindowManager::Exists() ? GUIWindowManager::Instance()->GetWindow("game_panel_window") : nullptr;
+    GUIWindow* parent
+        = GUIWindowManager::Exists() ? GUIWindowManager::Instance()->GetWindow("game_panel_window") : nullptr;
     m_panel_form = new GameForm("game_panel_form", parent);
     m_panel_form->SetLayout("gui\\game_panel\\game_panel");
 
@@ -175,7 +178,7 @@ GamePanel::GamePanel()
     m_clock_shade = ChildController("clock_shade2");
     m_clock_arrow = ChildController("clock_arrow");
     m_flask = { ChildController("colba_full"), ChildController("colba_full_top"), ChildController("bubbles_top"),
-                ChildController("bubbles_mana") };
+        ChildController("bubbles_mana") };
     m_score_text = StaticChild("score");
     m_level_name_text = StaticChild("level_name");
     m_coins_text = StaticChild("coins_number");

@@ -75,8 +75,8 @@ void GamePanel::RefreshTotems()
                 continue;
             const Vector3 centre = ModelCentre(icon);
             const std::size_t prompt = static_cast<std::size_t>(kTotemPrompt);
-            if (CurrentProfile && prompt < CurrentProfile->m_hints_shown.size() && !CurrentProfile->m_hints_shown[prompt]
-                && m_stage_flow) {
+            if (CurrentProfile && prompt < CurrentProfile->m_hints_shown.size()
+                && !CurrentProfile->m_hints_shown[prompt] && m_stage_flow) {
                 m_stage_flow->ShowTutorialHint(kTotemPrompt, Vector3(centre.x - 40.0f, centre.y, centre.z));
                 m_stage_flow->SetState(kTotemLessonState);
                 if (Selector::Exists())

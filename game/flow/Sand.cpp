@@ -123,8 +123,8 @@ void Sand::WriteMesh()
         const float x = -m_width / 2.0f + m_width * t;
         const float h = m_shown_heights[i];
         vertices[2 * i] = Vertex { x, -m_height / 2.0f, 0.0f, 0.0f, 0.0f, 1.0f, vertices[2 * i].diffuse, t, 0.0f };
-        vertices[2 * i + 1] =
-            Vertex { x, -m_height / 2.0f + m_height * h, 0.0f, 0.0f, 0.0f, 1.0f, vertices[2 * i + 1].diffuse, t, h };
+        vertices[2 * i + 1]
+            = Vertex { x, -m_height / 2.0f + m_height * h, 0.0f, 0.0f, 0.0f, 1.0f, vertices[2 * i + 1].diffuse, t, h };
     }
     (*mesh->GetVertexBuffer())->Unlock();
 }

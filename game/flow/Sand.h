@@ -15,8 +15,7 @@ class GUIWindow;
 class RenderObject;
 
 // A grain on its way down to the meter.
-struct SandDrop
-{
+struct SandDrop {
     float m_time { 0.0f };
     // 0 to n - 1, fractional.
     float m_column { 0.0f };

@@ -63,7 +63,8 @@ void TrophyScreen::Show()
     GameFadedMenu::Show();
     const std::vector<std::int32_t> none;
     const std::vector<std::int32_t>& grades = CurrentProfile ? CurrentProfile->m_trophies : none;
-    const std::size_t n = std::min({ m_inactive.size(), m_bronze.size(), m_silver.size(), m_gold.size(), grades.size() });
+    const std::size_t n
+        = std::min({ m_inactive.size(), m_bronze.size(), m_silver.size(), m_gold.size(), grades.size() });
     auto waiting = [this](const GUIWindow* stand) {
         return std::find(m_pending.begin(), m_pending.end(), stand->GetName()) != m_pending.end();
     };
@@ -163,7 +164,7 @@ bool TrophyScreen::WorkingStep(float dt)
     if (!m_revealing.empty()) {
         m_click_delay -= dt;
         const bool playing = std::any_of(m_revealing.begin(), m_revealing.end(),
-                                         [](const GUIWindow* window) { return window->IsAnyAnimationPlaying(); });
+            [](const GUIWindow* window) { return window->IsAnyAnimationPlaying(); });
         if (!playing) {
             if (m_phase == SHOWING) {
                 PlayOn("wait", true);

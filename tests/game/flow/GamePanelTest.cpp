@@ -1,3 +1,4 @@
+#include "game/flow/GamePanel.h"
 #include "engine/core/StringUtils.h"
 #include "engine/core/cConfig.h"
 #include "engine/core/cTimerManager.h"
@@ -12,7 +13,6 @@
 #include "game/flow/FlyBonus.h"
 #include "game/flow/GameItems.h"
 #include "game/flow/GameLogic.h"
-#include "game/flow/GamePanel.h"
 #include "game/flow/Profile.h"
 #include "game/framework/GameForm.h"
 #include "tests/support/BoardFixture.h"
@@ -135,8 +135,8 @@ TEST_F(GamePanelTest, MedalMarksAdvanceOneStagePerFrameOnStrictThresholds)
     const struct {
         float dt;
         int stage;
-    } frames[] = { { 0.0f, 0 }, { 1.0f, 0 }, { 0.0f, 0 }, { 0.5f, 1 }, { 0.0f, 1 }, { 0.5f, 2 }, { 0.0f, 2 },
-                   { 0.01f, 3 } };
+    } frames[]
+        = { { 0.0f, 0 }, { 1.0f, 0 }, { 0.0f, 0 }, { 0.5f, 1 }, { 0.0f, 1 }, { 0.5f, 2 }, { 0.0f, 2 }, { 0.01f, 3 } };
     for (const auto& frame : frames) {
         m_panel->Update(frame.dt);
         EXPECT_EQ(m_panel->GetMedalStage(), frame.stage) << "at " << m_panel->m_used_time;
@@ -426,7 +426,7 @@ TEST_F(GamePanelTest, CombosShowTheirPopupAndOfferTheComboTrophy)
         EXPECT_EQ(text.substr(text.size() - std::to_string(c.length).size()), std::to_string(c.length));
         EXPECT_EQ(m_profile.m_trophies[2], c.grade) << c.length;
         // Every offer from 5 on holds the trophy room back while the popup shows, a grade already
-    // held (8) too.
+        // held (8) too.
         EXPECT_EQ(m_flow.GetState(), c.length >= 5 ? 23 : 9) << c.length;
     }
     // The held-back room goes on once the popup is hidden.

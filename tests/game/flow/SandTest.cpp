@@ -1,8 +1,8 @@
+#include "game/flow/Sand.h"
 #include "game/flow/GameItems.h"
 #include "game/flow/GameLogicConfig.h"
 #include "game/flow/GamePanel.h"
 #include "game/flow/Profile.h"
-#include "game/flow/Sand.h"
 #include "tests/support/BoardFixture.h"
 
 #include <gtest/gtest.h>

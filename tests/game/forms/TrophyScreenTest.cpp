@@ -1,11 +1,11 @@
 // The trophy room with the build's layout: stands after the profile's grades, the reveal of a
 // new trophy and its click gate.
 
+#include "game/screens/TrophyScreen.h"
 #include "engine/gui/GUIStatic.h"
 #include "engine/gui/GUISystem.h"
 #include "engine/gui/TextTable.h"
 #include "game/flow/Profile.h"
-#include "game/screens/TrophyScreen.h"
 #include "tests/game/forms/FormFixture.h"
 
 #include <gtest/gtest.h>
