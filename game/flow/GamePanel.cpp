@@ -200,6 +200,10 @@ GamePanel::~GamePanel()
 {
     // Popups delete their captions only while the window tree stands (they check).
     m_score_popups.clear();
+    // At exit the window tree, and the icons the effects stand on, may be gone already.
+    if (!GUIWindowManager::Exists())
+        for (auto& particle : m_totem_particles)
+            particle->DetachWindow();
     m_totem_particles.clear();
 }
 

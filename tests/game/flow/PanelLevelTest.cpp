@@ -94,19 +94,33 @@ TEST_F(PanelLevelTest, ScoredChipsPayThePanelAndTheLastKeyWins)
     EXPECT_TRUE(m_panel->m_time_up);
 }
 
-TEST_F(PanelLevelTest, QuittingMidLevelLeavesNothingBehind)
+TEST_F(PanelLevelTest, QuittingMidLevelEndsCleanly)
 {
-    const std::vector<Cell*> cells = PlainCells();
-    Chip* chip = cells[0]->GetChip() ? cells[0]->GetChip() : Spawn(cells[0], 1);
-    Give(chip, kChipKey, 1);
-    chip->SetMarked(true);
-    chip->SetDestroyReason(kDestroyMatched);
-    chip->StartScore();
-    m_panel->AddCoins(300.0f, 300.0f, 3, 0.0f, false);
-    Frame();
-    EXPECT_FALSE(m_panel->GetItems()->GetItems().empty());
-    EXPECT_FALSE(m_panel->GetScorePopups().empty());
-    // The fixture's tear-down ends the level here, with flights, popups and grains under way.
+    // The program's own exit: the singleton registry takes the window tree and the panel down
+    // with flights, popups, grains and a lit totem under way.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            m_profile.m_slot_totems = { 2 };
+            m_profile.m_hints_shown.assign(Profile::HintCount, true);
+            m_panel->AddMana(0, Vector3(), 1000.0f);
+            m_panel->RefreshTotems();
+            const std::vector<Cell*> cells = PlainCells();
+            Chip* chip = cells[0]->GetChip() ? cells[0]->GetChip() : Spawn(cells[0], 1);
+            Give(chip, kChipKey, 1);
+            chip->SetMarked(true);
+            chip->SetDestroyReason(kDestroyMatched);
+            chip->StartScore();
+            m_panel->AddCoins(300.0f, 300.0f, 3, 0.0f, false);
+            m_panel->ShowCombo(6);
+            m_sand->DropSand(500.0f, 300.0f, 0.1f);
+            Frame();
+            Render();
+            const bool busy = m_panel->GetTotemParticleCount() == 1 && !m_panel->GetItems()->GetItems().empty()
+                && !m_panel->GetScorePopups().empty() && !m_sand->GetGrains().empty();
+            std::exit(busy ? 0 : 3);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 } // namespace
