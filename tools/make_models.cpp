@@ -9,6 +9,7 @@
 //   particle systems/*.psf, particle systems.resource   the board's nineteen effects, drawn with
 //                                                       the spark pictures
 //   connections/lightning.tga, connections.resource     the grid shader of a connection's bolt
+//   sand/sand.tga, sand.resource                        the sand meter's shader "sand\sand"
 // and, for each GUI description given after the folder (content/gui), the models, pictures and
 // resource list of its scene or form (see tools/GuiDataSynth.h).
 // Everything is made here; each file is written to a temporary name and renamed into place.
@@ -76,6 +77,13 @@ const char* const kConnectionList = R"(<?xml version="1.0" encoding="utf-8"?>
 </resources>
 )";
 
+// The sand meter's strip: sand coloured, its texture running along the strip and up the sand.
+const char* const kSandList = R"(<?xml version="1.0" encoding="utf-8"?>
+<resources>
+  <resource name="sand\sand" type="shader" diffuse="sand\sand"/>
+</resources>
+)";
+
 // A shader and a "particles" binding per effect, all over the spark pictures.
 std::string EffectList(const std::vector<modelgen::NamedParticles>& effects)
 {
@@ -119,6 +127,8 @@ int main(int argc, char** argv)
     ok &= Save(effects / "particle systems.resource", EffectList(board));
     ok &= Save(data / "connections" / "lightning.tga", imagegen::EncodeTga(LightningPicture()));
     ok &= Save(data / "connections" / "connections.resource", kConnectionList);
+    ok &= Save(data / "sand" / "sand.tga", imagegen::EncodeTga(imagegen::SolidPicture(16, 16, 24, Color { 0.9f, 0.75f, 0.4f, 1.0f })));
+    ok &= Save(data / "sand" / "sand.resource", kSandList);
     for (int i = 2; i < argc; ++i) {
         ok &= guigen::WriteGuiData(data, argv[i]);
     }

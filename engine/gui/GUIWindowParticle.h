@@ -26,6 +26,8 @@ public:
     void Update();
     // Places the effect and starts its emission.
     void SetPosition(const Vector3& position);
+    // For owners that outlive the window tree: the effect no longer leaves its window.
+    void DetachWindow() { m_window = nullptr; }
 
     ParticleSystem* GetSystem() const { return m_system.get(); }
 

@@ -18,4 +18,8 @@ public:
     Cell* m_hovered_cell { nullptr };
     // Set by chips whose attributes changed; the match check runs on it.
     bool m_board_changed { false };
+    // Off while a lesson waits for the player to do something else first.
+    bool m_input_enabled { true };
+    // The one cell a lesson lets the player use, or null.
+    Cell* m_forced_cell { nullptr };
 };

@@ -151,6 +151,8 @@ TEST_F(ChipBoardTest, ASampleLevelFillsSwapsScoresAndDraws)
     const int keysBefore = chips->m_keys.on_board;
     const int iceBefore = chips->m_ice.on_board;
     GamePanel* panel = GamePanel::Instance();
+    // Room in the flask, which holds nothing before a level gives it its mana.
+    panel->m_mana_maximum = 1000.0f;
     const int score = panel->m_score;
     const float mana = panel->m_mana;
     const Cell* iced = scored[2]->GetCell();

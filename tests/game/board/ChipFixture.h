@@ -23,7 +23,12 @@ protected:
     {
         BoardFixture::SetUp();
         CurrentProfile = &m_profile;
-        BuildLevel("board grid 6 3\nat 5 2 k\n");
+        // Time and mana enough that neither the clock nor a full flask shows in a test.
+        LevelRecord level;
+        level.time = 600.0f;
+        level.mana = 1000.0f;
+        BuildLevel("board grid 6 3\nat 5 2 k\n", level);
+        GamePanel::Instance()->StartLevel(level);
     }
 
     void TearDown() override
