@@ -52,6 +52,12 @@ public:
     // mixes them on the caller's thread. Does nothing on a real-time device.
     void RunOutput(std::uint32_t frames);
 
+    // A held real-time output is closed (a silent device's clock stopped), so that nothing plays
+    // and no output thread runs, and opened again when let go; the cursors stand meanwhile.
+    // When the output cannot be opened again the device runs silent from then on. Does nothing
+    // on a stepped device.
+    void HoldOutput(bool held);
+
     // Closes the output and frees every buffer still alive; the pointer is invalid afterwards.
     void Release();
 
@@ -66,6 +72,10 @@ private:
     ~SoundDevice();
 
     void Open();
+    // Opens the audio output, or makes the device silent when none opens.
+    void OpenOutput();
+    void StartSilentClock();
+    void StopSilentClock();
     void Mix(std::int16_t* out, std::uint32_t frames);
     // Moves the cursors as far as the engine's clock went since `start`, a count of it.
     void RunSilentClock(std::int64_t start);
@@ -82,6 +92,7 @@ private:
     std::vector<std::int32_t> m_mix;
     std::uint32_t m_output { 0 }; // the output device's id, 0 when silent
     bool m_audio_initialised { false };
+    bool m_output_held { false };
     bool m_silent { false };
     std::string m_silent_reason;
     float m_master_gain { 1.0f };

@@ -66,17 +66,19 @@ void RgbRowToArgb(const std::uint8_t* from, std::uint8_t* to, std::uint32_t widt
 
 } // namespace
 
-void CopySwappingRedAndBlue(const std::uint8_t* from, std::uint8_t* to, std::uint32_t pixels)
+// A wider build for processors that have it is picked when the program loads.
+__attribute__((target_clones("avx2", "default"))) void CopySwappingRedAndBlue(
+    const std::uint8_t* from, std::uint8_t* to, std::uint32_t pixels)
 {
-    // Four pixels a step as whole words in a vector, which plain SSE2 does in a few
+    // Eight pixels a step as whole words in a vector, which plain SSE2 does in a few
     // instructions; this runs over every texel of every picture.
-    using Words = std::uint32_t __attribute__((vector_size(16)));
+    using Words = std::uint32_t __attribute__((vector_size(32)));
     std::uint32_t x = 0;
-    for (; x + 4 <= pixels; x += 4) {
+    for (; x + 8 <= pixels; x += 8) {
         Words v;
-        std::memcpy(&v, from + std::size_t(x) * 4, 16);
+        std::memcpy(&v, from + std::size_t(x) * 4, 32);
         v = (v & 0xFF00FF00u) | ((v >> 16) & 0xFFu) | ((v & 0xFFu) << 16);
-        std::memcpy(to + std::size_t(x) * 4, &v, 16);
+        std::memcpy(to + std::size_t(x) * 4, &v, 32);
     }
     for (; x < pixels; ++x) {
         const std::uint8_t* p = from + std::size_t(x) * 4;

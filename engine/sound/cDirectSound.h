@@ -49,6 +49,8 @@ public:
     bool IsSilent() const { return m_device != nullptr && m_device->IsSilent(); }
     // Buffers made so far, at most kPoolSize.
     std::uint32_t GetMadeBufferCount() const;
+    // While held the output is closed (see platform::SoundDevice::HoldOutput).
+    void HoldOutput(bool held) { m_device->HoldOutput(held); }
     // A stepped device's output plays the next `frames` frames (see platform::SoundDevice).
     void RunOutput(std::uint32_t frames) { m_device->RunOutput(frames); }
 

@@ -269,6 +269,11 @@ bool cSoundSystem::RemoveChannel(cSoundChannel* channel)
 void cSoundSystem::OnActivate(bool active)
 {
     std::lock_guard lock(m_device);
+    // Nothing plays while the application is inactive, so the output closes until it is back
+    // and wakes nobody meanwhile.
+    if (active) {
+        m_device.HoldOutput(false);
+    }
     for (auto* list : { &m_music, &m_sounds }) {
         for (cSoundChannel* channel : *list) {
             if (active) {
@@ -277,5 +282,8 @@ void cSoundSystem::OnActivate(bool active)
                 channel->Pause();
             }
         }
+    }
+    if (!active) {
+        m_device.HoldOutput(true);
     }
 }

@@ -40,29 +40,81 @@ void SoundDevice::Open()
         m_silent_reason = SDL_GetError();
     } else {
         m_audio_initialised = true;
-        SDL_AudioSpec wanted {};
-        wanted.freq = static_cast<int>(SOUND_OUTPUT_RATE);
-        wanted.format = AUDIO_S16LSB;
-        wanted.channels = 2;
-        wanted.samples = kOutputFrames;
-        wanted.callback = &SoundDevice::OutputCallback;
-        wanted.userdata = this;
-        // SDL converts whatever the hardware takes into exactly this format.
-        SDL_AudioSpec obtained {};
-        m_output = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
-        if (m_output == 0) {
-            m_silent = true;
-            m_silent_reason = SDL_GetError();
-        }
+        OpenOutput();
     }
     if (m_silent) {
-        if (m_pace == SoundPace::RealTime) {
-            // The clock starts with the device, not whenever its thread first gets to run.
-            const std::int64_t start = QueryPerformanceCounter();
-            m_clock = std::thread([this, start] { RunSilentClock(start); });
+        StartSilentClock();
+    }
+}
+
+void SoundDevice::OpenOutput()
+{
+    SDL_AudioSpec wanted {};
+    wanted.freq = static_cast<int>(SOUND_OUTPUT_RATE);
+    wanted.format = AUDIO_S16LSB;
+    wanted.channels = 2;
+    wanted.samples = kOutputFrames;
+    wanted.callback = &SoundDevice::OutputCallback;
+    wanted.userdata = this;
+    // SDL converts whatever the hardware takes into exactly this format.
+    SDL_AudioSpec obtained {};
+    m_output = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+    if (m_output == 0) {
+        m_silent = true;
+        m_silent_reason = SDL_GetError();
+        return;
+    }
+    SDL_PauseAudioDevice(m_output, 0);
+}
+
+void SoundDevice::StartSilentClock()
+{
+    if (m_pace == SoundPace::RealTime) {
+        // The clock starts with the device, not whenever its thread first gets to run.
+        const std::int64_t start = QueryPerformanceCounter();
+        m_clock = std::thread([this, start] { RunSilentClock(start); });
+    }
+}
+
+void SoundDevice::StopSilentClock()
+{
+    if (!m_clock.joinable()) {
+        return;
+    }
+    {
+        std::lock_guard lock(m_clock_lock);
+        m_clock_stop = true;
+    }
+    m_clock_wake.notify_all();
+    m_clock.join();
+    m_clock_stop = false;
+}
+
+void SoundDevice::HoldOutput(bool held)
+{
+    // A stepped output already plays only when told.
+    if (m_pace != SoundPace::RealTime || held == m_output_held) {
+        return;
+    }
+    m_output_held = held;
+    // Even a paused output's thread wakes every period; a closed one, or a stopped clock, has
+    // no thread at all.
+    if (m_silent) {
+        if (held) {
+            StopSilentClock();
+        } else {
+            StartSilentClock();
         }
-    } else {
-        SDL_PauseAudioDevice(m_output, 0);
+        return;
+    }
+    if (held) {
+        SDL_CloseAudioDevice(m_output);
+        m_output = 0;
+        return;
+    }
+    OpenOutput();
+    if (m_silent) {
+        StartSilentClock();
     }
 }
 
@@ -78,14 +130,7 @@ SoundDevice::~SoundDevice()
     if (m_output != 0) {
         SDL_CloseAudioDevice(m_output);
     }
-    if (m_clock.joinable()) {
-        {
-            std::lock_guard lock(m_clock_lock);
-            m_clock_stop = true;
-        }
-        m_clock_wake.notify_all();
-        m_clock.join();
-    }
+    StopSilentClock();
     if (m_audio_initialised) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }

@@ -196,6 +196,46 @@ TEST(SoundDeviceTest, RingBufferKeepsItsCursorAndLocksAcrossTheWrap)
     device->Release();
 }
 
+// A held output is closed: the cursors stand however long it is held, and move on from where
+// they stood once it is let go. A stepped device ignores holding, so its output stays exact.
+TEST(SoundDeviceTest, HeldOutputStandsAndPlaysOnWhenLetGo)
+{
+    DiskAudioFile file("held");
+    SoundDevice* device = nullptr;
+    ASSERT_EQ(SoundDevice::Create(&device), SOUND_OK);
+    ASSERT_FALSE(device->IsSilent()) << device->SilentReason();
+    const WaveFormat format = Pcm(2, 44100, 16);
+    SoundBuffer* buffer = MakeBuffer(device, format, 176400 * 10);
+    ASSERT_EQ(buffer->Play(0, 0, 0), SOUND_OK);
+    ASSERT_GT(WaitForPosition(buffer, 4), 0u);
+
+    device->HoldOutput(true);
+    device->HoldOutput(true);
+    std::uint32_t held = 0;
+    buffer->GetCurrentPosition(&held, nullptr);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::uint32_t later = 0;
+    buffer->GetCurrentPosition(&later, nullptr);
+    EXPECT_EQ(later, held);
+
+    device->HoldOutput(false);
+    EXPECT_FALSE(device->IsSilent()) << device->SilentReason();
+    const std::uint32_t due = held + 4410 * 4;
+    EXPECT_GE(WaitForPosition(buffer, due), due);
+    device->Release();
+
+    SoundDevice* stepped = nullptr;
+    ASSERT_EQ(SoundDevice::Create(&stepped, SoundPace::Stepped), SOUND_OK);
+    SoundBuffer* steppedBuffer = MakeBuffer(stepped, format, 176400);
+    ASSERT_EQ(steppedBuffer->Play(0, 0, SOUND_PLAY_LOOPING), SOUND_OK);
+    stepped->HoldOutput(true);
+    stepped->RunOutput(3000);
+    std::uint32_t position = 0;
+    steppedBuffer->GetCurrentPosition(&position, nullptr);
+    EXPECT_EQ(position, 3000u * 4);
+    stepped->Release();
+}
+
 // A stepped device's output holds exactly the frames let through, also when a step ends in
 // the middle of one of the driver's periods.
 TEST(SoundDeviceTest, SteppedOutputPlaysExactlyTheFramesLetThrough)
@@ -252,6 +292,15 @@ TEST(SoundDeviceTest, WithoutAnOutputTheDeviceRunsSilentOnTheEnginesClock)
         const std::uint32_t due = 44100 * ms / 1000 * 4;
         EXPECT_EQ(WaitForPosition(buffer, due), due) << ms;
     }
+    // Held, its clock stops; let go, it goes on from where it stood.
+    device->HoldOutput(true);
+    clock.AdvanceMs(500);
+    std::uint32_t held = 0;
+    buffer->GetCurrentPosition(&held, nullptr);
+    EXPECT_EQ(held, 44100u * 4);
+    device->HoldOutput(false);
+    clock.AdvanceMs(100);
+    EXPECT_EQ(WaitForPosition(buffer, held + 4410 * 4), held + 4410 * 4);
     device->Release();
 
     // Stepped, the silent device moves the cursors as far as it is told, on the caller's thread.
