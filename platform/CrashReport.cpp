@@ -596,7 +596,7 @@ public:
             return false;
         }
         m_memory = memory;
-        m_mappedSize = kSignalStackSize + page;
+        m_mapped_size = kSignalStackSize + page;
         return true;
     }
 
@@ -605,12 +605,12 @@ public:
         if (m_memory == nullptr || gettid() == getpid())
             return;
         sigaltstack(&m_previous, nullptr);
-        munmap(m_memory, m_mappedSize);
+        munmap(m_memory, m_mapped_size);
     }
 
 private:
     void* m_memory { nullptr };
-    size_t m_mappedSize { 0 };
+    size_t m_mapped_size { 0 };
     stack_t m_previous {};
 };
 

@@ -20,9 +20,9 @@ Dwfl_Callbacks g_callbacks {
 } // namespace
 
 CrashSymbols::CrashSymbols(const char* debugPath)
-    : m_debugPath(strdup(debugPath))
+    : m_debug_path(strdup(debugPath))
 {
-    g_callbacks.debuginfo_path = &m_debugPath;
+    g_callbacks.debuginfo_path = &m_debug_path;
     m_dwfl = dwfl_begin(&g_callbacks);
     if (m_dwfl == nullptr)
         return;
@@ -40,7 +40,7 @@ CrashSymbols::~CrashSymbols()
 {
     if (m_dwfl != nullptr)
         dwfl_end(m_dwfl);
-    free(m_debugPath);
+    free(m_debug_path);
     free(m_demangled);
 }
 

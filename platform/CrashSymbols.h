@@ -32,7 +32,7 @@ public:
 
 private:
     Dwfl* m_dwfl { nullptr };
-    char* m_debugPath { nullptr };
+    char* m_debug_path { nullptr };
     char* m_demangled { nullptr };
 };
 

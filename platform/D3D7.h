@@ -237,7 +237,7 @@ protected:
     ~IDirect3D7() override;
 
 private:
-    IDirectDraw7* m_directDraw;
+    IDirectDraw7* m_direct_draw;
 };
 
 class IDirect3DDevice7 : public Counted {

@@ -18,22 +18,22 @@ Vector3 Max(const Vector3& a, const Vector3& b)
 } // namespace
 
 BoundingBox::BoundingBox(const Vector3& min, const Vector3& max)
-    : m_localMin(min)
-    , m_localMax(max)
+    : m_local_min(min)
+    , m_local_max(max)
 {
     Update(false);
 }
 
 void BoundingBox::AddPoint(const Vector3& p)
 {
-    m_localMin = Min(m_localMin, p);
-    m_localMax = Max(m_localMax, p);
+    m_local_min = Min(m_local_min, p);
+    m_local_max = Max(m_local_max, p);
 }
 
 void BoundingBox::Set(const Vector3& min, const Vector3& max)
 {
-    m_localMin = min;
-    m_localMax = max;
+    m_local_min = min;
+    m_local_max = max;
     Update(false);
 }
 
@@ -45,8 +45,8 @@ void BoundingBox::SetTransform(const Matrix4& m)
 
 bool BoundingBox::IsEmpty() const
 {
-    return (m_localMin.x == kFar && m_localMax.x == -kFar) || (m_localMin.y == kFar && m_localMax.y == -kFar)
-        || (m_localMin.z == kFar && m_localMax.z == -kFar);
+    return (m_local_min.x == kFar && m_local_max.x == -kFar) || (m_local_min.y == kFar && m_local_max.y == -kFar)
+        || (m_local_min.z == kFar && m_local_max.z == -kFar);
 }
 
 void BoundingBox::Update(bool transformed)
@@ -55,38 +55,38 @@ void BoundingBox::Update(bool transformed)
     // sentinel corners would otherwise give a box spanning all of space
     // (or NaNs under a rotation), which every ray and box would hit.
     if (transformed && !IsEmpty()) {
-        m_worldMin = Vector3 { kFar, kFar, kFar };
-        m_worldMax = Vector3 { -kFar, -kFar, -kFar };
+        m_world_min = Vector3 { kFar, kFar, kFar };
+        m_world_max = Vector3 { -kFar, -kFar, -kFar };
         for (int corner = 0; corner < 8; ++corner) {
-            const Vector3 local { (corner & 1) ? m_localMax.x : m_localMin.x,
-                                  (corner & 2) ? m_localMax.y : m_localMin.y,
-                                  (corner & 4) ? m_localMax.z : m_localMin.z };
+            const Vector3 local { (corner & 1) ? m_local_max.x : m_local_min.x,
+                                  (corner & 2) ? m_local_max.y : m_local_min.y,
+                                  (corner & 4) ? m_local_max.z : m_local_min.z };
             Vector3 world;
             TransformPoint(world, local, m_transform);
-            m_worldMin = Min(m_worldMin, world);
-            m_worldMax = Max(m_worldMax, world);
+            m_world_min = Min(m_world_min, world);
+            m_world_max = Max(m_world_max, world);
         }
     } else {
         if (!transformed) {
             m_transform = Matrix4::Identity;
-            m_secondTransform = Matrix4::Identity;
+            m_second_transform = Matrix4::Identity;
         }
-        m_worldMin = m_localMin;
-        m_worldMax = m_localMax;
+        m_world_min = m_local_min;
+        m_world_max = m_local_max;
     }
 
-    const Vector3 d = m_worldMax - m_worldMin;
-    m_halfExtents = d * 0.5f;
+    const Vector3 d = m_world_max - m_world_min;
+    m_half_extents = d * 0.5f;
     m_size = Vector3 { std::fabs(d.x), std::fabs(d.y), std::fabs(d.z) };
-    m_center = m_worldMin + m_halfExtents;
-    m_radius = m_halfExtents.Length();
+    m_center = m_world_min + m_half_extents;
+    m_radius = m_half_extents.Length();
 }
 
 bool BoundingBox::Intersects(const BoundingBox& other) const
 {
-    return other.m_worldMax.x >= m_worldMin.x && other.m_worldMin.x <= m_worldMax.x
-        && other.m_worldMax.y >= m_worldMin.y && other.m_worldMin.y <= m_worldMax.y
-        && other.m_worldMax.z >= m_worldMin.z && other.m_worldMin.z <= m_worldMax.z;
+    return other.m_world_max.x >= m_world_min.x && other.m_world_min.x <= m_world_max.x
+        && other.m_world_max.y >= m_world_min.y && other.m_world_min.y <= m_world_max.y
+        && other.m_world_max.z >= m_world_min.z && other.m_world_min.z <= m_world_max.z;
 }
 
 bool BoundingBox::IntersectsSegment(const float segment[6]) const
@@ -99,7 +99,7 @@ bool BoundingBox::IntersectsSegment(const float segment[6]) const
     Vector3 u = d;
     u.Normalize();
     const Vector3 r = m_center - mid;
-    const Vector3& e = m_halfExtents;
+    const Vector3& e = m_half_extents;
 
     const float ux = std::fabs(u.x);
     const float uy = std::fabs(u.y);

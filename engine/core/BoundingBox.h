@@ -37,30 +37,30 @@ public:
     // inverted sentinel.
     bool IsEmpty() const;
 
-    const Vector3& GetLocalMin() const { return m_localMin; }
-    const Vector3& GetLocalMax() const { return m_localMax; }
+    const Vector3& GetLocalMin() const { return m_local_min; }
+    const Vector3& GetLocalMax() const { return m_local_max; }
     const Matrix4& GetTransform() const { return m_transform; }
-    const Vector3& GetWorldMin() const { return m_worldMin; }
-    const Vector3& GetWorldMax() const { return m_worldMax; }
+    const Vector3& GetWorldMin() const { return m_world_min; }
+    const Vector3& GetWorldMax() const { return m_world_max; }
     const Vector3& GetCenter() const { return m_center; }
-    const Vector3& GetHalfExtents() const { return m_halfExtents; }
+    const Vector3& GetHalfExtents() const { return m_half_extents; }
     const Vector3& GetSize() const { return m_size; }
     float GetRadius() const { return m_radius; }
 
 private:
     static constexpr float kFar = 3.4028235e38f;
 
-    Vector3 m_localMin { kFar, kFar, kFar };
-    Vector3 m_localMax { -kFar, -kFar, -kFar };
+    Vector3 m_local_min { kFar, kFar, kFar };
+    Vector3 m_local_max { -kFar, -kFar, -kFar };
     Matrix4 m_transform {};
     // Reset to the identity with the transform on every untransformed
     // recompute; kept so that a box carries the same state wherever it is
     // copied, though nothing here reads it.
-    Matrix4 m_secondTransform {};
-    Vector3 m_worldMin {};
-    Vector3 m_worldMax {};
+    Matrix4 m_second_transform {};
+    Vector3 m_world_min {};
+    Vector3 m_world_max {};
     Vector3 m_center {};
-    Vector3 m_halfExtents {};
+    Vector3 m_half_extents {};
     Vector3 m_size {};
     float m_radius { 0.0f };
 };

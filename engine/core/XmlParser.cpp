@@ -146,13 +146,13 @@ void XmlParser::ReadChar()
 {
     // At the end the look-ahead keeps its character, as a failed one-byte read would.
     if (m_position < m_text.size()) {
-        m_lookAhead = static_cast<std::uint8_t>(m_text[m_position++]);
+        m_look_ahead = static_cast<std::uint8_t>(m_text[m_position++]);
     }
 }
 
 void XmlParser::SkipSpaces()
 {
-    while (IsSpace(m_lookAhead)) {
+    while (IsSpace(m_look_ahead)) {
         ReadChar();
         if (IsEnd()) {
             break;
@@ -164,15 +164,15 @@ bool XmlParser::NextToken()
 {
     m_token.clear();
     SkipSpaces();
-    const std::uint8_t first = m_lookAhead;
+    const std::uint8_t first = m_look_ahead;
     m_token.push_back(static_cast<char>(first));
     ReadChar();
     if (IsEnd()) {
         return false;
     }
     if (!IsDelimiter(first)) {
-        while (!IsDelimiter(m_lookAhead)) {
-            m_token.push_back(static_cast<char>(m_lookAhead));
+        while (!IsDelimiter(m_look_ahead)) {
+            m_token.push_back(static_cast<char>(m_look_ahead));
             ReadChar();
             if (IsEnd()) {
                 return false;
@@ -195,25 +195,25 @@ bool XmlParser::SkipPast(std::string_view token)
 void XmlParser::ReadQuoted()
 {
     SkipSpaces();
-    while (m_lookAhead != '"' && !IsEnd()) {
+    while (m_look_ahead != '"' && !IsEnd()) {
         ReadChar();
     }
     m_token.clear();
     ReadChar();
-    while (m_lookAhead != '"' && !IsEnd()) {
-        m_token.push_back(static_cast<char>(m_lookAhead));
+    while (m_look_ahead != '"' && !IsEnd()) {
+        m_token.push_back(static_cast<char>(m_look_ahead));
         ReadChar();
     }
     // The closing quote is consumed.
-    m_lookAhead = 0;
+    m_look_ahead = 0;
 }
 
 void XmlParser::ReadText()
 {
     SkipSpaces();
     m_token.clear();
-    while (m_lookAhead != '<' && !IsEnd()) {
-        m_token.push_back(static_cast<char>(m_lookAhead));
+    while (m_look_ahead != '<' && !IsEnd()) {
+        m_token.push_back(static_cast<char>(m_look_ahead));
         ReadChar();
     }
     // Bytes of 128 and above are text, so only control characters and spaces go.

@@ -51,5 +51,5 @@ private:
     std::size_t m_position { 0 };
     std::string m_token;
     // 0 doubles as "nothing pending": it counts as white space, so the next skip reads anew.
-    std::uint8_t m_lookAhead { 0 };
+    std::uint8_t m_look_ahead { 0 };
 };

@@ -47,8 +47,8 @@ std::string cConfig::GetValue(const std::string& key) { return m_values.GetEntry
 
 void cConfig::AddPersistentKey(const std::string& key)
 {
-    if (std::find(m_persistentKeys.begin(), m_persistentKeys.end(), key) == m_persistentKeys.end()) {
-        m_persistentKeys.push_back(key);
+    if (std::find(m_persistent_keys.begin(), m_persistent_keys.end(), key) == m_persistent_keys.end()) {
+        m_persistent_keys.push_back(key);
     }
 }
 
@@ -56,16 +56,16 @@ std::string cConfig::GetFileName() { return GetValue("engine_directory") + "\\" 
 
 void cConfig::Load()
 {
-    m_userFolder = platform::GetAppDataFolder() + "\\" + GetValue("company name") + "\\" + GetValue("short_name");
-    SetValue("engine_directory", m_userFolder);
-    SetValue("log_directory", m_userFolder);
-    RemoveStaleTemporaries(m_userFolder);
+    m_user_folder = platform::GetAppDataFolder() + "\\" + GetValue("company name") + "\\" + GetValue("short_name");
+    SetValue("engine_directory", m_user_folder);
+    SetValue("log_directory", m_user_folder);
+    RemoveStaleTemporaries(m_user_folder);
 
     const std::string fileName = GetFileName();
     cMemoryStream bytes;
     const FileReadResult read = ReadWholeFile(fileName, bytes);
     if (read == FileReadResult::Unreadable) {
-        m_loadProblems.push_back("Configuration " + fileName + " cannot be read: the settings are the defaults, and it is not saved over");
+        m_load_problems.push_back("Configuration " + fileName + " cannot be read: the settings are the defaults, and it is not saved over");
     }
     if (read != FileReadResult::Read) {
         return;
@@ -80,9 +80,9 @@ void cConfig::Load()
         const std::string aside = KeepDamagedFile(fileName, bytes, "not a configuration file");
         if (aside.empty()) {
             ProtectFile(fileName);
-            m_loadProblems.push_back("Configuration " + fileName + " is damaged and could not be kept aside: it is not saved over");
+            m_load_problems.push_back("Configuration " + fileName + " is damaged and could not be kept aside: it is not saved over");
         } else {
-            m_loadProblems.push_back("Configuration " + fileName + " is damaged: kept as " + aside + ", the settings are the defaults");
+            m_load_problems.push_back("Configuration " + fileName + " is damaged: kept as " + aside + ", the settings are the defaults");
         }
         return;
     }
@@ -96,18 +96,18 @@ void cConfig::Load()
             continue;
         }
         m_values.GetEntry(id->value).SetText(value->value);
-        if (std::find(m_loadedKeys.begin(), m_loadedKeys.end(), id->value) == m_loadedKeys.end()) {
-            m_loadedKeys.push_back(id->value);
+        if (std::find(m_loaded_keys.begin(), m_loaded_keys.end(), id->value) == m_loaded_keys.end()) {
+            m_loaded_keys.push_back(id->value);
         }
     }
 }
 
 void cConfig::LogLoadProblems()
 {
-    for (const std::string& problem : m_loadProblems) {
+    for (const std::string& problem : m_load_problems) {
         LOG_WARNING("%s", problem.c_str());
     }
-    m_loadProblems.clear();
+    m_load_problems.clear();
 }
 
 bool cConfig::Save()
@@ -121,11 +121,11 @@ bool cConfig::Save()
         item->AddAttribute("id")->value = key;
         item->AddAttribute("value")->value = GetValue(key);
     };
-    for (const std::string& key : m_persistentKeys) {
+    for (const std::string& key : m_persistent_keys) {
         addItem(key);
     }
-    for (const std::string& key : m_loadedKeys) {
-        if (std::find(m_persistentKeys.begin(), m_persistentKeys.end(), key) == m_persistentKeys.end()) {
+    for (const std::string& key : m_loaded_keys) {
+        if (std::find(m_persistent_keys.begin(), m_persistent_keys.end(), key) == m_persistent_keys.end()) {
             addItem(key);
         }
     }

@@ -33,7 +33,7 @@ public:
 
     // Owners call this and then bind their variable on GetValues(), in that order.
     void AddPersistentKey(const std::string& key);
-    const std::vector<std::string>& GetPersistentKeys() const { return m_persistentKeys; }
+    const std::vector<std::string>& GetPersistentKeys() const { return m_persistent_keys; }
 
     PropertyMap& GetValues() { return m_values; }
 
@@ -52,13 +52,13 @@ public:
     // "engine_directory" + "\" + "short_name" + ".xml", from the current values.
     std::string GetFileName();
     // Computed by Load; empty before.
-    const std::string& GetUserFolder() const { return m_userFolder; }
+    const std::string& GetUserFolder() const { return m_user_folder; }
 
 private:
     PropertyMap m_values;
-    std::vector<std::string> m_persistentKeys;
+    std::vector<std::string> m_persistent_keys;
     // Every key the file set, in its order.
-    std::vector<std::string> m_loadedKeys;
-    std::vector<std::string> m_loadProblems;
-    std::string m_userFolder;
+    std::vector<std::string> m_loaded_keys;
+    std::vector<std::string> m_load_problems;
+    std::string m_user_folder;
 };

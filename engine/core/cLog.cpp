@@ -47,7 +47,7 @@ cLog::cLog() = default;
 cLog::~cLog()
 {
     if (m_enabled) {
-        if (m_reopenPerEntry) {
+        if (m_reopen_per_entry) {
             OpenFile();
         }
         if (m_file) {
@@ -65,7 +65,7 @@ void cLog::Init()
     cConfig* config = cConfig::Instance();
     m_name = config->GetValue("short_name");
     m_enabled = IsOn(config->GetValue("log"));
-    m_reopenPerEntry = IsOn(config->GetValue("hard_log"));
+    m_reopen_per_entry = IsOn(config->GetValue("hard_log"));
 
     // Also with the log off: this is what creates the per-user folder.
     const std::string directory = config->GetValue("log_directory");
@@ -74,7 +74,7 @@ void cLog::Init()
     if (!m_enabled) {
         return;
     }
-    m_filePath = directory + "\\" + m_name + ".html";
+    m_file_path = directory + "\\" + m_name + ".html";
     if (OpenFile()) {
         m_file->SetSize(0);
         WriteRaw("<HTML>");
@@ -86,7 +86,7 @@ void cLog::Init()
         WriteRaw(FontTag(White));
         WriteBanner("======== ", " Log: ", " ========\n\n");
     }
-    if (m_reopenPerEntry) {
+    if (m_reopen_per_entry) {
         CloseFile();
     }
 }
@@ -94,7 +94,7 @@ void cLog::Init()
 void cLog::SetSource(LogLevel level, const char* file, int line)
 {
     m_level = level;
-    m_sourceFile = file != nullptr ? file : "";
+    m_source_file = file != nullptr ? file : "";
     m_line = line;
 }
 
@@ -115,7 +115,7 @@ void cLog::Write(const std::string& message)
 {
     // Copied: an entry the file layer makes while this one is written resets the fields.
     const LogLevel level = m_level;
-    const std::string where = std::string(m_sourceFile) + "(" + std::to_string(m_line) + "): ";
+    const std::string where = std::string(m_source_file) + "(" + std::to_string(m_line) + "): ";
 
     std::string entry;
     std::string debugText;
@@ -144,14 +144,14 @@ void cLog::Write(const std::string& message)
     }
 }
 
-void cLog::SetTimeSource(TimeSource source) { m_timeSource = std::move(source); }
+void cLog::SetTimeSource(TimeSource source) { m_time_source = std::move(source); }
 
 void cLog::WriteEntry(LogLevel level, const std::string& entry)
 {
-    if (!m_enabled || m_openingFile) {
+    if (!m_enabled || m_opening_file) {
         return;
     }
-    if (m_reopenPerEntry) {
+    if (m_reopen_per_entry) {
         OpenFile();
     }
     if (!m_file) {
@@ -169,7 +169,7 @@ void cLog::WriteEntry(LogLevel level, const std::string& entry)
         WriteRaw(FontTag(Red) + entry + "</FONT>");
         break;
     }
-    if (m_reopenPerEntry) {
+    if (m_reopen_per_entry) {
         CloseFile();
     }
 }
@@ -206,9 +206,9 @@ void cLog::WriteBanner(const char* lead, const char* label, const char* trail)
 bool cLog::OpenFile()
 {
     CloseFile();
-    m_openingFile = true;
-    auto file = std::make_unique<cFileStream>(m_filePath, FILE_OPEN_ALWAYS, FILE_ACCESS_READ_WRITE, FILE_SHARED_READ);
-    m_openingFile = false;
+    m_opening_file = true;
+    auto file = std::make_unique<cFileStream>(m_file_path, FILE_OPEN_ALWAYS, FILE_ACCESS_READ_WRITE, FILE_SHARED_READ);
+    m_opening_file = false;
     if (!file->IsOpen()) {
         return false;
     }
@@ -225,7 +225,7 @@ std::string cLog::LocalTimeText() const
 {
     static const char* const Weekdays[] = { "Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat" };
     static const char* const Months[] = { "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec" };
-    const std::time_t now = m_timeSource ? m_timeSource() : std::time(nullptr);
+    const std::time_t now = m_time_source ? m_time_source() : std::time(nullptr);
     const std::tm* local = std::localtime(&now);
     if (local == nullptr) {
         return {};

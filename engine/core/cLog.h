@@ -48,7 +48,7 @@ public:
     void SetTimeSource(TimeSource source);
 
     bool IsEnabled() const { return m_enabled; }
-    const std::string& GetFilePath() const { return m_filePath; }
+    const std::string& GetFilePath() const { return m_file_path; }
 
     // Longest formatted message kept, in bytes; longer ones are truncated.
     static constexpr std::size_t MaxMessageLength { 999 };
@@ -63,17 +63,17 @@ private:
 
     std::string m_name;
     bool m_enabled { false };
-    bool m_reopenPerEntry { false };
-    std::string m_filePath;
+    bool m_reopen_per_entry { false };
+    std::string m_file_path;
     std::unique_ptr<cStream> m_file;
     LogLevel m_level { LogLevel::Plain };
-    const char* m_sourceFile { "" };
+    const char* m_source_file { "" };
     int m_line { 0 };
 
     // Set while the log opens its own file: the file layer reports a failed open through this
     // log, and that report must not try to open the file again.
-    bool m_openingFile { false };
-    TimeSource m_timeSource;
+    bool m_opening_file { false };
+    TimeSource m_time_source;
 };
 
 #define ORV_LOG_AT(level, ...)                                                                     \

@@ -50,11 +50,11 @@ private:
 
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;
-    std::condition_variable m_parkedChanged;
+    std::condition_variable m_parked_changed;
     std::thread m_thread;
-    std::uint32_t m_suspendCount { 1 };
+    std::uint32_t m_suspend_count { 1 };
     bool m_started { false };
     bool m_parked { false };
     bool m_finished { false };
-    bool m_stopRequested { false };
+    bool m_stop_requested { false };
 };

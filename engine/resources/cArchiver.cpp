@@ -16,7 +16,7 @@ cArchiver::~cArchiver() = default;
 bool cArchiver::RegisterMethod(cArchiverMethod* method)
 {
     if (m_methods.empty()) {
-        m_defaultName = method->GetName();
+        m_default_name = method->GetName();
     }
     m_methods[method->GetName()] = cSharedPtr<cArchiverMethod>(method);
     return true;
@@ -34,10 +34,10 @@ bool cArchiver::Compress(cStream& in, cStream& out, ArchiveMode mode, std::strin
 {
     methodName.clear();
     if (mode == ARCHIVE_DEFAULT_METHOD) {
-        const auto found = m_methods.find(m_defaultName);
+        const auto found = m_methods.find(m_default_name);
         cMemoryStream encoded;
         if (found != m_methods.end() && found->second->Compress(in, encoded)) {
-            methodName = m_defaultName;
+            methodName = m_default_name;
             out.CopyFrom(encoded, COPY_WHOLE_SOURCE);
             return true;
         }

@@ -41,9 +41,9 @@ public:
     // failed decoding is logged and leaves `out` as it was. Names are compared exactly.
     bool Decompress(cStream& in, cMemoryStream& out, const std::string& methodName);
 
-    const std::string& GetDefaultMethodName() const { return m_defaultName; }
+    const std::string& GetDefaultMethodName() const { return m_default_name; }
 
 private:
     std::map<std::string, cSharedPtr<cArchiverMethod>> m_methods;
-    std::string m_defaultName;
+    std::string m_default_name;
 };

@@ -41,10 +41,10 @@ bool cResource::CanCompress()
 
 std::int32_t cResource::AddRef()
 {
-    if (m_refCount == 0) {
+    if (m_ref_count == 0) {
         Load();
     }
-    return ++m_refCount;
+    return ++m_ref_count;
 }
 
 std::int32_t cResource::Release()
@@ -54,11 +54,11 @@ std::int32_t cResource::Release()
 
 std::int32_t cResource::DecRef()
 {
-    if (m_refCount <= 0) {
-        return m_refCount;
+    if (m_ref_count <= 0) {
+        return m_ref_count;
     }
-    if (--m_refCount == 0) {
+    if (--m_ref_count == 0) {
         Unload();
     }
-    return m_refCount;
+    return m_ref_count;
 }

@@ -49,13 +49,13 @@ public:
 
     const char* GetName() const { return m_name.c_str(); }
     const std::string& GetNameString() const { return m_name; }
-    std::int32_t GetRefCount() const { return m_refCount; }
+    std::int32_t GetRefCount() const { return m_ref_count; }
     cResourceDataSource& GetDataSource() { return m_source; }
 
 protected:
     cResourceDataSource m_source;
 
 private:
-    std::int32_t m_refCount { 0 };
+    std::int32_t m_ref_count { 0 };
     std::string m_name;
 };

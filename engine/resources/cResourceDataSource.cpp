@@ -8,7 +8,7 @@
 cResourceDataSource cResourceDataSource::FromFile(const std::string& path)
 {
     cResourceDataSource source;
-    source.m_filePath = path;
+    source.m_file_path = path;
     return source;
 }
 
@@ -26,17 +26,17 @@ std::uint32_t cResourceDataSource::GetSize()
     if (!m_stream.IsEmpty()) {
         return m_stream->GetSize();
     }
-    if (m_filePath.empty()) {
+    if (m_file_path.empty()) {
         return 0;
     }
-    cFileStream file(m_filePath, FILE_OPEN_EXISTING, FILE_ACCESS_READ, FILE_SHARED_READ);
+    cFileStream file(m_file_path, FILE_OPEN_EXISTING, FILE_ACCESS_READ, FILE_SHARED_READ);
     return file.GetSize();
 }
 
 cStream* cResourceDataSource::GetStream()
 {
-    if (m_stream.IsEmpty() && !m_filePath.empty()) {
-        auto* file = new cFileStream(m_filePath, FILE_OPEN_EXISTING, FILE_ACCESS_READ, FILE_SHARED_READ);
+    if (m_stream.IsEmpty() && !m_file_path.empty()) {
+        auto* file = new cFileStream(m_file_path, FILE_OPEN_EXISTING, FILE_ACCESS_READ, FILE_SHARED_READ);
         if (!file->IsOpen()) {
             delete file;
             return nullptr;
@@ -59,8 +59,8 @@ bool cResourceDataSource::Load(cMemoryStream& out)
         out.Seek(0, SEEK_FROM_START);
         return true;
     }
-    if (!m_filePath.empty()) {
-        cFileStream file(m_filePath, FILE_OPEN_EXISTING, FILE_ACCESS_READ, FILE_SHARED_READ);
+    if (!m_file_path.empty()) {
+        cFileStream file(m_file_path, FILE_OPEN_EXISTING, FILE_ACCESS_READ, FILE_SHARED_READ);
         out.Load(file);
         out.Seek(0, SEEK_FROM_START);
         return true;

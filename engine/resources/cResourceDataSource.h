@@ -34,12 +34,12 @@ public:
     bool Load(cMemoryStream& out);
 
     // True for pack entries: the stream holds the encoded block, decoded by GetMethod().
-    bool IsPackEntry() const { return !m_stream.IsEmpty() && m_filePath.empty(); }
-    const std::string& GetFilePath() const { return m_filePath; }
+    bool IsPackEntry() const { return !m_stream.IsEmpty() && m_file_path.empty(); }
+    const std::string& GetFilePath() const { return m_file_path; }
     const std::string& GetMethod() const { return m_method; }
 
 private:
     cSharedPtr<cStream> m_stream;
-    std::string m_filePath;
+    std::string m_file_path;
     std::string m_method;
 };

@@ -72,12 +72,12 @@ cResourceGroup::~cResourceGroup()
         delete resource;
     }
     m_resources.clear();
-    m_packStream.reset();
+    m_pack_stream.reset();
 }
 
 void cResourceGroup::Open(const std::string& path)
 {
-    m_relativeDirectory.clear();
+    m_relative_directory.clear();
     const DirectoryListing listing(path);
     if (!listing.GetFiles().empty()) {
         ReadPack(path);
@@ -93,7 +93,7 @@ void cResourceGroup::Open(const std::string& path)
 
 void cResourceGroup::ScanDirectory(const std::string& subFolder)
 {
-    const std::string saved = m_relativeDirectory;
+    const std::string saved = m_relative_directory;
     if (!subFolder.empty()) {
         // Listing the folder it stands in instead would find the same folder again, without end.
         if (!PushDirectory(subFolder)) {
@@ -101,7 +101,7 @@ void cResourceGroup::ScanDirectory(const std::string& subFolder)
                 (saved.empty() ? subFolder : saved + "\\" + subFolder).c_str());
             return;
         }
-        m_relativeDirectory = saved.empty() ? subFolder : saved + "\\" + subFolder;
+        m_relative_directory = saved.empty() ? subFolder : saved + "\\" + subFolder;
     }
     const DirectoryListing listing("*.*");
     for (const std::string& folder : listing.GetFolders()) {
@@ -113,13 +113,13 @@ void cResourceGroup::ScanDirectory(const std::string& subFolder)
     if (!subFolder.empty()) {
         PopDirectory();
     }
-    m_relativeDirectory = saved;
+    m_relative_directory = saved;
 }
 
 void cResourceGroup::AddFile(const PathInfo& file)
 {
     cResourceManager* manager = cResourceManager::Instance();
-    const std::string name = m_relativeDirectory + "\\" + ToLower(file.baseName);
+    const std::string name = m_relative_directory + "\\" + ToLower(file.baseName);
     const cResourceDataSource source = cResourceDataSource::FromFile(GetCurrentDirectoryPath() + "\\" + file.fullPath);
     std::vector<cResource*> found;
     if (file.extension != "resource") {
@@ -137,16 +137,16 @@ void cResourceGroup::AddFile(const PathInfo& file)
 
 void cResourceGroup::ReadPack(const std::string& path)
 {
-    m_packStream = std::make_unique<cFileStream>(path, FILE_OPEN_EXISTING, FILE_ACCESS_READ, FILE_SHARED_READ);
+    m_pack_stream = std::make_unique<cFileStream>(path, FILE_OPEN_EXISTING, FILE_ACCESS_READ, FILE_SHARED_READ);
     PackIndex index;
     std::string error;
-    if (!ReadPackIndex(*m_packStream, index, error)) {
+    if (!ReadPackIndex(*m_pack_stream, index, error)) {
         LOG_ERROR("Pack %s refused (%s): none of its resources is available", path.c_str(), error.c_str());
         return;
     }
     cResourceManager* manager = cResourceManager::Instance();
     for (const PackEntry& entry : index.entries) {
-        const cResourceDataSource source = cResourceDataSource::FromPackEntry(m_packStream.get(), entry.offset,
+        const cResourceDataSource source = cResourceDataSource::FromPackEntry(m_pack_stream.get(), entry.offset,
             entry.size, index.methods[entry.methodIndex]);
         AddResource(manager->CreateResource(index.types[entry.typeIndex], index.names[entry.nameIndex], source));
     }

@@ -34,7 +34,7 @@ public:
     bool WritePack(cStream& out, ArchiveMode mode);
 
     const std::vector<cResource*>& GetResources() const { return m_resources; }
-    bool IsPack() const { return m_packStream != nullptr; }
+    bool IsPack() const { return m_pack_stream != nullptr; }
 
 private:
     void ScanDirectory(const std::string& subFolder);
@@ -42,6 +42,6 @@ private:
     void ReadPack(const std::string& path);
 
     std::vector<cResource*> m_resources;
-    std::string m_relativeDirectory;
-    std::unique_ptr<cStream> m_packStream;
+    std::string m_relative_directory;
+    std::unique_ptr<cStream> m_pack_stream;
 };

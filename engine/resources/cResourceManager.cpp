@@ -15,20 +15,20 @@ cResourceManager::cResourceManager()
 {
     RegisterType("xml", &cXmlResource::Create);
     RegisterExtension("xml", "xml");
-    m_listDispatcher = std::make_unique<XmlDispatcher>();
-    m_listDispatcher->SetHandler("resource", MakeDelegate(this, &cResourceManager::OnResourceElement));
+    m_list_dispatcher = std::make_unique<XmlDispatcher>();
+    m_list_dispatcher->SetHandler("resource", MakeDelegate(this, &cResourceManager::OnResourceElement));
 }
 
 cResourceManager::~cResourceManager()
 {
     // Destructors of resources may release other resources, of this group or of one already
     // deleted; none of those releases may reach anything from here on.
-    m_tearingDown = true;
+    m_tearing_down = true;
     for (auto& entry : m_groups) {
         entry.second.reset();
     }
     m_groups.clear();
-    m_listDispatcher.reset();
+    m_list_dispatcher.reset();
 }
 
 bool cResourceManager::RegisterType(const std::string& typeName, cResourceFactory factory)
@@ -107,30 +107,30 @@ void cResourceManager::LoadResourceList(const std::string& path, std::vector<cRe
         cFileStream file(path, FILE_OPEN_EXISTING, FILE_ACCESS_READ, FILE_SHARED_READ);
         document.Load(file);
     }
-    std::vector<cResource*>* savedOutput = m_listOutput;
-    const std::string savedPath = m_listPath;
-    m_listOutput = &out;
-    m_listPath = path;
-    m_listDispatcher->Dispatch(document);
-    m_listOutput = savedOutput;
-    m_listPath = savedPath;
+    std::vector<cResource*>* savedOutput = m_list_output;
+    const std::string savedPath = m_list_path;
+    m_list_output = &out;
+    m_list_path = path;
+    m_list_dispatcher->Dispatch(document);
+    m_list_output = savedOutput;
+    m_list_path = savedPath;
 }
 
 void cResourceManager::OnResourceElement(XmlNode* element)
 {
-    if (m_listOutput == nullptr) {
+    if (m_list_output == nullptr) {
         return;
     }
     const XmlNode* name = element->FindAttribute("name");
     const XmlNode* type = element->FindAttribute("type");
     if (name == nullptr || type == nullptr) {
         LOG_WARNING("Resource list %s: a \"resource\" element without \"name\" or \"type\" is skipped",
-            m_listPath.c_str());
+            m_list_path.c_str());
         return;
     }
     cResource* resource = CreateResource(type->value, name->value, cResourceDataSource());
     resource->ReadXml(element);
-    m_listOutput->push_back(resource);
+    m_list_output->push_back(resource);
 }
 
 std::int32_t cResourceManager::Release(cResource* resource)
@@ -143,7 +143,7 @@ std::int32_t cResourceManager::Release(cResource* resource)
 
 std::int32_t cResourceManager::ReleaseResource(cResource* resource)
 {
-    if (resource == nullptr || m_tearingDown || GetAllResourcesMap().empty()) {
+    if (resource == nullptr || m_tearing_down || GetAllResourcesMap().empty()) {
         return -1;
     }
     return resource->DecRef();

@@ -110,7 +110,7 @@ public:
             return nullptr;
         }
         // Recursive: a Load that runs here may look up the resources it is built from.
-        std::lock_guard<std::recursive_mutex> lock(m_lookupLock);
+        std::lock_guard<std::recursive_mutex> lock(m_lookup_lock);
         found->second->AddRef();
         return found->second;
     }
@@ -118,13 +118,13 @@ public:
 private:
     void OnResourceElement(XmlNode* element);
 
-    std::recursive_mutex m_lookupLock;
+    std::recursive_mutex m_lookup_lock;
     std::map<std::string, std::unique_ptr<cResourceGroup>> m_groups;
     std::map<std::string, cResourceFactory> m_factories;
     std::map<std::string, std::string> m_extensions;
-    std::unique_ptr<XmlDispatcher> m_listDispatcher;
+    std::unique_ptr<XmlDispatcher> m_list_dispatcher;
     // The list being read by LoadResourceList, for its element handler.
-    std::vector<cResource*>* m_listOutput { nullptr };
-    std::string m_listPath;
-    bool m_tearingDown { false };
+    std::vector<cResource*>* m_list_output { nullptr };
+    std::string m_list_path;
+    bool m_tearing_down { false };
 };

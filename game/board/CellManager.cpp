@@ -56,7 +56,7 @@ void CellManager::CentreBoard()
 {
     // The rectangle starts as the point itself, so a board that does not surround the point is
     // only partly centred.
-    const Vector2 centre = GameLogicConfig::Instance()->m_levelPosition;
+    const Vector2 centre = GameLogicConfig::Instance()->m_level_position;
     Vector2 lo = centre;
     Vector2 hi = centre;
     for (const Cell* cell : m_cells) {

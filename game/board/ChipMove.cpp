@@ -35,7 +35,7 @@ ChipState* ChipMove::Update()
     const GameLogicConfig* config = GameLogicConfig::Instance();
     const float dt = cTimerManager::Instance()->dt;
     m_elapsed += dt;
-    m_path->Advance(dt * (config->m_chipAcceleration * m_elapsed + config->m_chipSpeed));
+    m_path->Advance(dt * (config->m_chip_acceleration * m_elapsed + config->m_chip_speed));
     PlaceChip(*m_path);
     if (!m_chip->IsVisible() && !m_path->GetMarkers().empty() && m_path->GetMarkers().front().passed)
         m_chip->SetVisible(true);

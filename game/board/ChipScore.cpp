@@ -61,7 +61,7 @@ void ChipScore::Enter()
         return;
     m_next = this;
     if (m_chip->GetDestroyReason() == kDestroyMatched)
-        m_delay = GameLogicConfig::Instance()->m_lightningTime;
+        m_delay = GameLogicConfig::Instance()->m_lightning_time;
 }
 
 void ChipScore::Leave()

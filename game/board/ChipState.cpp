@@ -37,7 +37,7 @@ void ChipState::PlaceChip(const Path& path) const
 
 float ChipState::SwapDistance(float length)
 {
-    const float swapTime = GameLogicConfig::Instance()->m_chipSwapTime;
+    const float swapTime = GameLogicConfig::Instance()->m_chip_swap_time;
     return swapTime > 0.0f ? length * cTimerManager::Instance()->dt / swapTime : length;
 }
 

@@ -52,7 +52,7 @@ const Path* Connection::GetPath(const Cell* from, const Cell* to) const
 
 void Connection::Light()
 {
-    m_flash_timer = GameLogicConfig::Instance()->m_lightningTime;
+    m_flash_timer = GameLogicConfig::Instance()->m_lightning_time;
     ConnectionManager::Instance()->AddActive(this);
 }
 
@@ -72,7 +72,7 @@ void Connection::BuildLightning(const cResourceObjectPtr<Shader>& shader)
     m_lightning = std::make_unique<RenderObject>(cResourceObjectPtr<Mesh>(mesh), 0);
     m_lightning->SetShader(shader);
 
-    const float height = GameLogicConfig::Instance()->m_lightningHeight;
+    const float height = GameLogicConfig::Instance()->m_lightning_height;
     // A shader without a grid reports 0 columns: it spans the strip once.
     const std::uint32_t columns = std::max<std::uint32_t>(1, m_lightning->GetShaderInstance().GetNetSize().columns);
     const float u = 1.0f / static_cast<float>(columns);

@@ -40,7 +40,7 @@ bool IsOrigin(const Vector3& p)
 } // namespace
 
 Path::Path(PathTrail trail)
-    : m_recordTrail(trail == PathTrail::Record)
+    : m_record_trail(trail == PathTrail::Record)
 {
 }
 
@@ -66,9 +66,9 @@ void Path::AddQuadraticCurve(const Vector3& p0, const Vector3& p1, const Vector3
         AddPoint(p0 * (u * u) + p1 * (2.0f * u * t) + p2 * (t * t));
     }
     AddPoint(p2);
-    m_controlPoints.push_back(p0);
-    m_controlPoints.push_back(p1);
-    m_controlPoints.push_back(p2);
+    m_control_points.push_back(p0);
+    m_control_points.push_back(p1);
+    m_control_points.push_back(p2);
 }
 
 void Path::AddCubicCurve(const Vector3& p0, const Vector3& p1, const Vector3& p2, const Vector3& p3, unsigned n)
@@ -249,49 +249,49 @@ void Path::Advance(const float& distance)
 
     // The target is measured from the start of the segment where the step begins, so one step
     // may cross any number of vertices.
-    const Vector3 previous = m_currentPoint;
+    const Vector3 previous = m_current_point;
     const std::int32_t lastStart = LastSegmentEnd();
     float sum = 0.0f;
-    while (m_currentSegment < lastStart) {
-        const Vector3& a = m_points[static_cast<std::size_t>(m_currentSegment)];
-        const Vector3& b = m_points[static_cast<std::size_t>(m_currentSegment) + 1];
+    while (m_current_segment < lastStart) {
+        const Vector3& a = m_points[static_cast<std::size_t>(m_current_segment)];
+        const Vector3& b = m_points[static_cast<std::size_t>(m_current_segment) + 1];
         const float segmentLength = (b - a).Length();
         sum += segmentLength;
-        if (m_segmentOffset + distance < sum) {
-            m_segmentOffset = m_segmentOffset + distance - (sum - segmentLength);
+        if (m_segment_offset + distance < sum) {
+            m_segment_offset = m_segment_offset + distance - (sum - segmentLength);
             Vector3 direction = b - a;
             direction.Normalize();
-            m_currentPoint = a + direction * m_segmentOffset;
-            UpdateHeading(previous, m_currentPoint);
+            m_current_point = a + direction * m_segment_offset;
+            UpdateHeading(previous, m_current_point);
             break;
         }
-        if (m_recordTrail) {
+        if (m_record_trail) {
             m_trail.push_back(b);
         }
-        ++m_currentSegment;
+        ++m_current_segment;
     }
-    if (m_recordTrail) {
-        m_trail.push_back(m_currentPoint);
+    if (m_record_trail) {
+        m_trail.push_back(m_current_point);
     }
 
-    const std::size_t segment = static_cast<std::size_t>(m_currentSegment);
+    const std::size_t segment = static_cast<std::size_t>(m_current_segment);
     for (PathMarker& marker : m_markers) {
         if (marker.passed) {
             continue;
         }
-        if (marker.segment < m_currentSegment) {
+        if (marker.segment < m_current_segment) {
             marker.passed = true;
-        } else if (marker.segment == m_currentSegment) {
+        } else if (marker.segment == m_current_segment) {
             const Vector3& start = m_points[segment];
-            marker.passed = (m_currentPoint - start).Length() >= (marker.position - start).Length();
+            marker.passed = (m_current_point - start).Length() >= (marker.position - start).Length();
         }
     }
 
-    if (m_currentSegment < lastStart) {
+    if (m_current_segment < lastStart) {
         return;
     }
-    m_currentPoint = m_points.back();
-    UpdateHeading(previous, m_currentPoint);
+    m_current_point = m_points.back();
+    UpdateHeading(previous, m_current_point);
     m_travelled = m_length;
     m_finished = true;
 }

@@ -61,22 +61,22 @@ public:
     void AddMarker(const Vector3& p);
 
     // From the next Advance on.
-    void SetTrail(PathTrail trail) { m_recordTrail = trail == PathTrail::Record; }
+    void SetTrail(PathTrail trail) { m_record_trail = trail == PathTrail::Record; }
 
     // Moves the walker forward along the path; 0 refreshes the heading.
     void Advance(const float& distance);
 
     const std::vector<Vector3>& GetPoints() const { return m_points; }
     std::size_t GetPointCount() const { return m_points.size(); }
-    const std::vector<Vector3>& GetControlPoints() const { return m_controlPoints; }
+    const std::vector<Vector3>& GetControlPoints() const { return m_control_points; }
     float GetLength() const { return m_length; }
     const std::vector<Vector3>& GetTrail() const { return m_trail; }
     // Radians, 0 to pi, of the last movement against the x axis.
     float GetHeading() const { return m_heading; }
-    const Vector3& GetCurrentPoint() const { return m_currentPoint; }
+    const Vector3& GetCurrentPoint() const { return m_current_point; }
     const std::vector<PathMarker>& GetMarkers() const { return m_markers; }
     float GetTravelled() const { return m_travelled; }
-    std::int32_t GetCurrentSegment() const { return m_currentSegment; }
+    std::int32_t GetCurrentSegment() const { return m_current_segment; }
     bool IsFinished() const { return m_finished; }
 
 private:
@@ -86,16 +86,16 @@ private:
     std::int32_t LastSegmentEnd() const { return static_cast<std::int32_t>(m_points.size()) - 1; }
 
     std::vector<Vector3> m_points;
-    std::vector<Vector3> m_controlPoints;
+    std::vector<Vector3> m_control_points;
     float m_length { 0.0f };
-    bool m_recordTrail { false };
+    bool m_record_trail { false };
     std::vector<Vector3> m_trail;
     float m_heading { 0.0f };
-    Vector3 m_currentPoint;
+    Vector3 m_current_point;
     std::vector<PathMarker> m_markers;
     float m_travelled { 0.0f };
-    float m_segmentOffset { 0.0f };
-    std::int32_t m_currentSegment { 0 };
+    float m_segment_offset { 0.0f };
+    std::int32_t m_current_segment { 0 };
     bool m_finished { false };
 };
 

@@ -39,7 +39,7 @@ void DustParticle::Update()
     const GameLogicConfig* config = GameLogicConfig::Instance();
     if (m_system)
         m_system->Update(dt);
-    m_path->Advance(dt * (config->m_dustAcceleration * m_elapsed) + dt * config->m_dustSpeed);
+    m_path->Advance(dt * (config->m_dust_acceleration * m_elapsed) + dt * config->m_dust_speed);
     m_elapsed += dt;
     if (!m_system) {
         m_finished = m_path->IsFinished();

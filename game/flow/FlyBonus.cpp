@@ -27,7 +27,7 @@ Matrix4 Translation(const Vector3& t)
 FlyBonus::FlyBonus(GUIWindow* parent, const Vector3& position, int value)
     : m_value(value)
     , m_text_position(position)
-    , m_countdown(GameLogicConfig::Instance()->m_lightningTime)
+    , m_countdown(GameLogicConfig::Instance()->m_lightning_time)
     , m_caption(new GUIStatic("press key", parent))
 {
     m_caption->SetProperty("font_id", "22");

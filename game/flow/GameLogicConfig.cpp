@@ -141,41 +141,41 @@ GameLogicConfig::GameLogicConfig()
 void GameLogicConfig::ReadFactors(const XmlNode* root)
 {
     const XmlNode* logic = Child(root, "game_logic_factors");
-    m_hintTime = GetFloat(logic, "hint_time");
-    m_chainReactionTime = GetFloat(logic, "chain_reaction_time");
-    m_levelPosition = XmlGetVec2(logic, "level_position", Vector2());
+    m_hint_time = GetFloat(logic, "hint_time");
+    m_chain_reaction_time = GetFloat(logic, "chain_reaction_time");
+    m_level_position = XmlGetVec2(logic, "level_position", Vector2());
 
     const XmlNode* panel = Child(root, "game_panel_factors");
-    m_coinSpeed = GetFloat(panel, "coin_speed");
-    m_manaSpeed = GetFloat(panel, "mana_speed");
+    m_coin_speed = GetFloat(panel, "coin_speed");
+    m_mana_speed = GetFloat(panel, "mana_speed");
 
     const XmlNode* chip = Child(root, "chip_factors");
-    m_chipSpeed = GetFloat(chip, "chip_speed");
-    m_chipAcceleration = GetFloat(chip, "chip_acceleration");
-    m_chipSwapTime = GetFloat(chip, "chip_swap_time");
-    m_crossEmitterSpeed = GetFloat(chip, "cross_emiter_speed");
-    m_keyGlowTime = GetFloat(chip, "key_glow_time");
+    m_chip_speed = GetFloat(chip, "chip_speed");
+    m_chip_acceleration = GetFloat(chip, "chip_acceleration");
+    m_chip_swap_time = GetFloat(chip, "chip_swap_time");
+    m_cross_emitter_speed = GetFloat(chip, "cross_emiter_speed");
+    m_key_glow_time = GetFloat(chip, "key_glow_time");
 
     const XmlNode* connection = Child(root, "connection_factors");
-    m_lightningHeight = GetFloat(connection, "lightning_height");
-    m_lightningTime = GetFloat(connection, "lightning_time");
+    m_lightning_height = GetFloat(connection, "lightning_height");
+    m_lightning_time = GetFloat(connection, "lightning_time");
 
     const XmlNode* key = Child(root, "key_factors");
-    m_keySpreadMin = GetFloat(key, "y_spread_min");
-    m_keySpreadMax = GetFloat(key, "y_spread_max");
-    m_keyMax = GetFloat(key, "y_max");
-    m_keySpeed = GetFloat(key, "speed");
+    m_key_spread_min = GetFloat(key, "y_spread_min");
+    m_key_spread_max = GetFloat(key, "y_spread_max");
+    m_key_max = GetFloat(key, "y_max");
+    m_key_speed = GetFloat(key, "speed");
 
     const XmlNode* sand = Child(root, "sand_factors");
-    m_columnCount = GetInt(sand, "column_count", 128);
-    m_maxDiff = GetFloat(sand, "max_diff", 0.25f);
-    m_leakSpeed = GetFloat(sand, "leak_speed", 0.04f);
-    m_massSpeed = GetFloat(sand, "mass_speed", 5.0f);
-    m_columnSpeed = GetFloat(sand, "col_speed", 5.0f);
-    m_sandSize = XmlGetVec2(sand, "size", Vector2(700.0f, 30.0f));
+    m_column_count = GetInt(sand, "column_count", 128);
+    m_max_diff = GetFloat(sand, "max_diff", 0.25f);
+    m_leak_speed = GetFloat(sand, "leak_speed", 0.04f);
+    m_mass_speed = GetFloat(sand, "mass_speed", 5.0f);
+    m_column_speed = GetFloat(sand, "col_speed", 5.0f);
+    m_sand_size = XmlGetVec2(sand, "size", Vector2(700.0f, 30.0f));
     m_mass = GetFloat(sand, "mass", 0.03f);
-    m_dustSpeed = GetFloat(sand, "dust_speed", 300.0f);
-    m_dustAcceleration = GetFloat(sand, "dust_acceleration", 1000.0f);
+    m_dust_speed = GetFloat(sand, "dust_speed", 300.0f);
+    m_dust_acceleration = GetFloat(sand, "dust_acceleration", 1000.0f);
 
     ReadUpgrades(Child(root, "upgrade"));
 }
@@ -187,11 +187,11 @@ void GameLogicConfig::ReadUpgrades(const XmlNode* upgrade)
         const std::vector<float> table = { 0.0f, 0.0f, GetFloat(&element, "upgrade_1"), GetFloat(&element, "upgrade_2"),
             GetFloat(&element, "upgrade_3") };
         if (element.name == "time") {
-            m_timeFactors.insert(m_timeFactors.end(), table.begin(), table.end());
+            m_time_factors.insert(m_time_factors.end(), table.begin(), table.end());
         } else if (element.name == "mana") {
-            m_manaFactors.insert(m_manaFactors.end(), table.begin(), table.end());
+            m_mana_factors.insert(m_mana_factors.end(), table.begin(), table.end());
         } else {
-            m_upgradeTables.push_back(table);
+            m_upgrade_tables.push_back(table);
         }
     });
 }
@@ -216,8 +216,8 @@ void GameLogicConfig::ReadStages(const XmlNode* root)
 
 void GameLogicConfig::ReadColors(const XmlNode* root)
 {
-    ForEachChild(Child(root, "key_colors"), [this](const XmlNode& element) { m_keyColors.push_back(ReadColor(element)); });
-    ForEachChild(Child(root, "chip_colors"), [this](const XmlNode& element) { m_chipColors.push_back(ReadColor(element)); });
+    ForEachChild(Child(root, "key_colors"), [this](const XmlNode& element) { m_key_colors.push_back(ReadColor(element)); });
+    ForEachChild(Child(root, "chip_colors"), [this](const XmlNode& element) { m_chip_colors.push_back(ReadColor(element)); });
 }
 
 void GameLogicConfig::ReadDialogues(const XmlNode* root)
@@ -238,10 +238,10 @@ void GameLogicConfig::ReadDialogues(const XmlNode* root)
 
 void GameLogicConfig::PadTables()
 {
-    PadList(m_timeFactors, kUpgradeLevels, 0.0f, kFactorsResource, "\"time\" upgrade levels");
-    PadList(m_manaFactors, kUpgradeLevels, 0.0f, kFactorsResource, "\"mana\" upgrade levels");
-    PadList(m_upgradeTables, kMinUpgradeTables, std::vector<float>(kUpgradeLevels, 0.0f), kFactorsResource,
+    PadList(m_time_factors, kUpgradeLevels, 0.0f, kFactorsResource, "\"time\" upgrade levels");
+    PadList(m_mana_factors, kUpgradeLevels, 0.0f, kFactorsResource, "\"mana\" upgrade levels");
+    PadList(m_upgrade_tables, kMinUpgradeTables, std::vector<float>(kUpgradeLevels, 0.0f), kFactorsResource,
         "upgrade tables");
-    PadList(m_keyColors, kColorCount, kNeutralColor, kColorsResource, "key colours");
-    PadList(m_chipColors, kColorCount, kNeutralColor, kColorsResource, "chip colours");
+    PadList(m_key_colors, kColorCount, kNeutralColor, kColorsResource, "key colours");
+    PadList(m_chip_colors, kColorCount, kNeutralColor, kColorsResource, "chip colours");
 }

@@ -75,39 +75,39 @@ public:
 
     GameLogicConfig();
 
-    std::vector<std::vector<float>> GetUpgradeTables() const { return m_upgradeTables; }
-    std::vector<Color> GetKeyColors() const { return m_keyColors; }
+    std::vector<std::vector<float>> GetUpgradeTables() const { return m_upgrade_tables; }
+    std::vector<Color> GetKeyColors() const { return m_key_colors; }
 
-    float m_chipSpeed { 0.0f };
-    float m_chipAcceleration { 0.0f };
-    float m_chipSwapTime { 0.0f };
-    float m_keyGlowTime { 0.0f };
-    float m_hintTime { 0.0f };
-    float m_chainReactionTime { 0.0f };
-    Vector2 m_levelPosition;
-    float m_crossEmitterSpeed { 0.0f };
-    std::vector<float> m_timeFactors;
-    std::vector<float> m_manaFactors;
-    std::vector<std::vector<float>> m_upgradeTables;
-    std::vector<Color> m_keyColors;
-    std::vector<Color> m_chipColors;
-    float m_coinSpeed { 0.0f };
-    float m_manaSpeed { 0.0f };
-    float m_lightningHeight { 0.0f };
-    float m_lightningTime { 0.0f };
-    int m_columnCount { 0 };
-    float m_maxDiff { 0.0f };
-    float m_leakSpeed { 0.0f };
-    float m_massSpeed { 0.0f };
-    float m_columnSpeed { 0.0f };
-    Vector2 m_sandSize;
+    float m_chip_speed { 0.0f };
+    float m_chip_acceleration { 0.0f };
+    float m_chip_swap_time { 0.0f };
+    float m_key_glow_time { 0.0f };
+    float m_hint_time { 0.0f };
+    float m_chain_reaction_time { 0.0f };
+    Vector2 m_level_position;
+    float m_cross_emitter_speed { 0.0f };
+    std::vector<float> m_time_factors;
+    std::vector<float> m_mana_factors;
+    std::vector<std::vector<float>> m_upgrade_tables;
+    std::vector<Color> m_key_colors;
+    std::vector<Color> m_chip_colors;
+    float m_coin_speed { 0.0f };
+    float m_mana_speed { 0.0f };
+    float m_lightning_height { 0.0f };
+    float m_lightning_time { 0.0f };
+    int m_column_count { 0 };
+    float m_max_diff { 0.0f };
+    float m_leak_speed { 0.0f };
+    float m_mass_speed { 0.0f };
+    float m_column_speed { 0.0f };
+    Vector2 m_sand_size;
     float m_mass { 0.0f };
-    float m_dustSpeed { 0.0f };
-    float m_dustAcceleration { 0.0f };
-    float m_keySpreadMin { 0.0f };
-    float m_keySpreadMax { 0.0f };
-    float m_keyMax { 0.0f };
-    float m_keySpeed { 0.0f };
+    float m_dust_speed { 0.0f };
+    float m_dust_acceleration { 0.0f };
+    float m_key_spread_min { 0.0f };
+    float m_key_spread_max { 0.0f };
+    float m_key_max { 0.0f };
+    float m_key_speed { 0.0f };
     std::vector<StageRecord> m_stages;
     std::map<std::string, DialogueRecord> m_dialogues;
 

@@ -276,8 +276,8 @@ void GamePanel::StartLevel(const LevelRecord& level)
     if (m_key_total == 0)
         m_key_total = 100;
     const GameLogicConfig* config = GameLogicConfig::Instance();
-    m_mana_maximum = level.mana / UpgradeFactor(config->m_manaFactors, CurrentProfile, 2);
-    m_level_time = level.time * UpgradeFactor(config->m_timeFactors, CurrentProfile, 1);
+    m_mana_maximum = level.mana / UpgradeFactor(config->m_mana_factors, CurrentProfile, 2);
+    m_level_time = level.time * UpgradeFactor(config->m_time_factors, CurrentProfile, 1);
     if (m_level_name_text)
         m_level_name_text->SetText(level.title);
 
@@ -540,7 +540,7 @@ void GamePanel::AddCoins(float x, float y, int count, float delay, bool play_sou
     if (!m_panel_form->IsVisible() || x == kNoFlightX)
         return;
     const Vector3 target = ModelCentre(Child("coin"));
-    const float speed = GameLogicConfig::Instance()->m_coinSpeed;
+    const float speed = GameLogicConfig::Instance()->m_coin_speed;
     for (int i = 0; i < count; ++i) {
         auto path = std::make_unique<Path>();
         path->AddLine(Vector3(x, y, 0.0f), Vector3(target.x, target.y, 0.0f));
@@ -558,7 +558,7 @@ void GamePanel::CollectKey(int colour, float x, float y)
 {
     const GameLogicConfig* config = GameLogicConfig::Instance();
     const Vector3 t = ModelCentre(m_crystal_place);
-    const float h = std::min(y + RandomRange(config->m_keySpreadMin, config->m_keySpreadMax), config->m_keyMax);
+    const float h = std::min(y + RandomRange(config->m_key_spread_min, config->m_key_spread_max), config->m_key_max);
     const Vector3 start(x, y, 0.0f);
     const Vector3 middle((x + t.x) / 2.0f, h, 0.0f);
     const Vector3 end(t.x, t.y, 0.0f);
@@ -567,7 +567,7 @@ void GamePanel::CollectKey(int colour, float x, float y)
         path->AddQuadraticCurve(start, middle, end, kKeyCurveSegments);
         return path;
     };
-    m_items->AddParticleItem(GameItems::KIND_NONE, curve(), nullptr, kKeyEffect, config->m_keySpeed);
+    m_items->AddParticleItem(GameItems::KIND_NONE, curve(), nullptr, kKeyEffect, config->m_key_speed);
 
     const float cell = static_cast<float>(std::max(colour, 0));
     if (auto glow = CopyGuiModel("chips\\chips\\i_key_glow")) {
@@ -575,14 +575,14 @@ void GamePanel::CollectKey(int colour, float x, float y)
         if (colour >= 0 && static_cast<std::size_t>(colour) < colours.size())
             glow->m_color = colours[static_cast<std::size_t>(colour)];
         glow->GetShaderInstance().SetPosition(0, cell);
-        m_items->AddModelItem(GameItems::KIND_KEY, curve(), std::move(glow), config->m_keySpeed);
+        m_items->AddModelItem(GameItems::KIND_KEY, curve(), std::move(glow), config->m_key_speed);
     } else {
         // Without its model the key still has to land, or the level could never be won.
-        m_items->AddModelItem(GameItems::KIND_KEY, curve(), nullptr, config->m_keySpeed);
+        m_items->AddModelItem(GameItems::KIND_KEY, curve(), nullptr, config->m_key_speed);
     }
     if (auto key = CopyGuiModel("chips\\chips\\i_key")) {
         key->GetShaderInstance().SetPosition(0, cell);
-        m_items->AddModelItem(GameItems::KIND_NONE, curve(), std::move(key), config->m_keySpeed);
+        m_items->AddModelItem(GameItems::KIND_NONE, curve(), std::move(key), config->m_key_speed);
     }
 }
 

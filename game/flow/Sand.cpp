@@ -46,11 +46,11 @@ Sand::Sand()
             m_coin_box = coin->m_box;
     m_drops.reserve(128);
     const GameLogicConfig* config = GameLogicConfig::Instance();
-    m_max_diff = config->m_maxDiff;
-    m_leak_speed = config->m_leakSpeed;
-    m_mass_speed = config->m_massSpeed;
-    m_column_speed = config->m_columnSpeed;
-    SetColumnCount(static_cast<std::uint32_t>(std::max(config->m_columnCount, 0)));
+    m_max_diff = config->m_max_diff;
+    m_leak_speed = config->m_leak_speed;
+    m_mass_speed = config->m_mass_speed;
+    m_column_speed = config->m_column_speed;
+    SetColumnCount(static_cast<std::uint32_t>(std::max(config->m_column_count, 0)));
     Reset();
 }
 
@@ -140,8 +140,8 @@ void Sand::DropSand(float x, float y, float amount)
         return;
     const float fall = y - m_centre_y;
     const GameLogicConfig* config = GameLogicConfig::Instance();
-    const float v = config->m_dustSpeed;
-    const float a = config->m_dustAcceleration;
+    const float v = config->m_dust_speed;
+    const float a = config->m_dust_acceleration;
     float time = 0.0f;
     if (fall >= 0.0f) {
         if (std::fabs(a) < kTiny && std::fabs(v) > kTiny)

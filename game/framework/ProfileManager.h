@@ -29,12 +29,12 @@ public:
     bool Save();
 
     ProfileCreator* GetCreator() const { return m_creator.get(); }
-    TopScoreList* GetTopScores() const { return m_topScores.get(); }
+    TopScoreList* GetTopScores() const { return m_top_scores.get(); }
     ProfileList* GetProfiles() const { return m_profiles.get(); }
 
 private:
     std::unique_ptr<ProfileCreator> m_creator;
-    std::unique_ptr<TopScoreList> m_topScores;
+    std::unique_ptr<TopScoreList> m_top_scores;
     std::unique_ptr<ProfileList> m_profiles;
 };
 

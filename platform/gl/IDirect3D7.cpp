@@ -59,14 +59,14 @@ DDPIXELFORMAT ZFormat(std::uint32_t depth, std::uint32_t mask, std::uint32_t ste
 } // namespace
 
 IDirect3D7::IDirect3D7(IDirectDraw7* directDraw)
-    : m_directDraw(directDraw)
+    : m_direct_draw(directDraw)
 {
-    m_directDraw->AddRef();
+    m_direct_draw->AddRef();
 }
 
 IDirect3D7::~IDirect3D7()
 {
-    m_directDraw->Release();
+    m_direct_draw->Release();
 }
 
 HRESULT IDirect3D7::EnumDevices(const DeviceCallback& callback)

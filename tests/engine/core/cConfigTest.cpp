@@ -43,8 +43,8 @@ class ConfigTest : public testing::Test
 protected:
     void SetUp() override
     {
-        m_dataHome = testsupport::MakeTempDir("config");
-        setenv("XDG_DATA_HOME", m_dataHome.c_str(), 1);
+        m_data_home = testsupport::MakeTempDir("config");
+        setenv("XDG_DATA_HOME", m_data_home.c_str(), 1);
         std::filesystem::create_directories(Folder());
         NewRun();
     }
@@ -66,10 +66,10 @@ protected:
     }
 
     cConfig& Config() { return *cConfig::Instance(); }
-    std::string Folder() const { return m_dataHome + "/Halvernox Play/orvalesca2"; }
+    std::string Folder() const { return m_data_home + "/Halvernox Play/orvalesca2"; }
     std::string FilePath() const { return Folder() + "/orvalesca2.xml"; }
 
-    std::string m_dataHome;
+    std::string m_data_home;
 };
 
 TEST_F(ConfigTest, DefaultsBeforeLoading)
@@ -277,8 +277,8 @@ TEST_F(ConfigTest, UnreadableFileIsLeftAloneAndNotSavedOver)
         [](const std::string& path) { std::filesystem::create_symlink("orvalesca2.xml", path); },
     };
     for (const auto& makeUnreadable : fixtures) {
-        m_dataHome = testsupport::MakeTempDir("config_unreadable");
-        setenv("XDG_DATA_HOME", m_dataHome.c_str(), 1);
+        m_data_home = testsupport::MakeTempDir("config_unreadable");
+        setenv("XDG_DATA_HOME", m_data_home.c_str(), 1);
         std::filesystem::create_directories(Folder());
         makeUnreadable(FilePath());
         testing::internal::CaptureStderr();

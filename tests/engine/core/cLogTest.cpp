@@ -33,8 +33,8 @@ protected:
     {
         setenv("TZ", "UTC", 1);
         tzset();
-        m_dataHome = testsupport::MakeTempDir("log");
-        setenv("XDG_DATA_HOME", m_dataHome.c_str(), 1);
+        m_data_home = testsupport::MakeTempDir("log");
+        setenv("XDG_DATA_HOME", m_data_home.c_str(), 1);
         DeleteInstances();
         m_config = cConfig::CreateInstance();
         m_config->SetValue("short_name", "orvalesca2");
@@ -69,10 +69,10 @@ protected:
         return testsupport::ReadFile(LogPath());
     }
 
-    std::string Folder() const { return m_dataHome + "/Halvernox Play/orvalesca2"; }
+    std::string Folder() const { return m_data_home + "/Halvernox Play/orvalesca2"; }
     std::string LogPath() const { return Folder() + "/orvalesca2.html"; }
 
-    std::string m_dataHome;
+    std::string m_data_home;
     cConfig* m_config { nullptr };
     cLog* m_log { nullptr };
 };

@@ -23,7 +23,7 @@ void TexturedQuadFixture::SetUp()
 
 void TexturedQuadFixture::TearDown()
 {
-    if (m_inFrame) {
+    if (m_in_frame) {
         System()->EndFrame();
     }
     m_vertices.reset();
@@ -53,16 +53,16 @@ void TexturedQuadFixture::OpenPictures()
 
 void TexturedQuadFixture::NewFrame()
 {
-    if (m_inFrame) {
+    if (m_in_frame) {
         System()->EndFrame();
     }
     ASSERT_EQ(System()->BeginFrame(), DD_OK);
-    m_inFrame = true;
+    m_in_frame = true;
 }
 
 void TexturedQuadFixture::DrawQuad(float u0, float v0, float u1, float v1, float x0, float y0, float x1, float y1)
 {
-    if (!m_inFrame) {
+    if (!m_in_frame) {
         NewFrame();
     }
     m_vertices = std::make_unique<VertexBufferHandle>(4, 0);
@@ -91,9 +91,9 @@ std::vector<std::uint32_t> TexturedQuadFixture::ReadScreen()
 
 void TexturedQuadFixture::ResetDisplay()
 {
-    if (m_inFrame) {
+    if (m_in_frame) {
         System()->EndFrame();
-        m_inFrame = false;
+        m_in_frame = false;
     }
     m_vertices.reset();
     m_indices.reset();

@@ -47,7 +47,7 @@ protected:
     std::unique_ptr<rendertest::DisplayScope> m_scope;
     std::unique_ptr<RenderManager> m_manager;
     std::string m_folder;
-    bool m_inFrame { false };
+    bool m_in_frame { false };
     std::unique_ptr<VertexBufferHandle> m_vertices;
     std::unique_ptr<IndexBufferHandle> m_indices;
 };

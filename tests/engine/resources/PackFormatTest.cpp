@@ -44,8 +44,8 @@ protected:
         Manager()->WritePack(m_root + "/source", pack, ARCHIVE_STORED);
         m_pack.assign(reinterpret_cast<const char*>(pack.GetData()), pack.GetSize());
         // Magic, the header method "Zlib" as a string, then the header size.
-        m_headerSize = Get(m_pack, 12);
-        m_count = 16 + m_headerSize;
+        m_header_size = Get(m_pack, 12);
+        m_count = 16 + m_header_size;
         m_entries = m_count + 4;
         ASSERT_EQ(Get(m_pack, m_count), 2u);
     }
@@ -55,7 +55,7 @@ protected:
 
     std::string m_root;
     std::string m_pack;
-    std::uint32_t m_headerSize { 0 };
+    std::uint32_t m_header_size { 0 };
     std::size_t m_count { 0 };
     std::size_t m_entries { 0 };
 };
@@ -91,7 +91,7 @@ TEST_F(PackFormatTest, CorruptPacksAreRefusedCleanly)
         { "inside the header method", [](std::string& p) { p.resize(10); }, "truncated header" },
         { "header method longer than the file", [](std::string& p) { Put(p, 4, 0x7FFFFFFF); }, "truncated header" },
         { "header size past the end", [](std::string& p) { Put(p, 12, 0xFFFFFF00); }, "truncated header" },
-        { "inside the header block", [this](std::string& p) { p.resize(16 + m_headerSize / 2); }, "truncated header" },
+        { "inside the header block", [this](std::string& p) { p.resize(16 + m_header_size / 2); }, "truncated header" },
         { "unknown header method", [](std::string& p) { p[11] = 'x'; }, "header does not decode" },
         { "header raw size too small", [](std::string& p) { Put(p, 16, 3); }, "header does not decode" },
         { "damaged header lists", [&](std::string& p) { p = badLists; }, "damaged header lists" },

@@ -135,7 +135,7 @@ TEST_F(BoardFrameTest, LightningLightsItsCurveAndExplosionsShowTheChipsColour)
     Step(16);
     RenderBoard();
 
-    const float height = GameLogicConfig::Instance()->m_lightningHeight;
+    const float height = GameLogicConfig::Instance()->m_lightning_height;
     const std::vector<Vector3>& points = path->GetPoints();
     for (std::size_t j = 1; j + 1 < points.size(); ++j) {
         const Vector3& p = points[j];

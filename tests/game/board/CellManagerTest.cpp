@@ -77,7 +77,7 @@ TEST_F(CellManagerTest, WithoutALimitSingleKeysCountAndADoubleKeyStaysOnItsChip)
 
 TEST_F(CellManagerTest, BoardIsCentredOnTheLevelPositionByItsPlayableCellsOnly)
 {
-    GameLogicConfig::Instance()->m_levelPosition = Vector2 { 500.0f, 400.0f };
+    GameLogicConfig::Instance()->m_level_position = Vector2 { 500.0f, 400.0f };
     LevelData data;
     // The playable cells span (200, 300) to (600, 420), around the level position; the far
     // unplayable one must not widen that.

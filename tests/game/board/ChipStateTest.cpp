@@ -32,7 +32,7 @@ void ExpectAt(const Chip* chip, const Vector3& point, const char* what)
 
 TEST_F(ChipStateTest, ASwapTakesTheSwapTimeOnShortAndLongCurves)
 {
-    const float swapTime = GameLogicConfig::Instance()->m_chipSwapTime;
+    const float swapTime = GameLogicConfig::Instance()->m_chip_swap_time;
     ASSERT_GT(swapTime, 0.05f);
     const std::vector<Cell*> cells = PlainCells();
     Chip* shortOne = Spawn(cells[0], 0);
@@ -64,7 +64,7 @@ TEST_F(ChipStateTest, ASwapTakesTheSwapTimeOnShortAndLongCurves)
 
 TEST_F(ChipStateTest, AnUnswapEndsWhereItBeganAndAGhostVanishes)
 {
-    const float swapTime = GameLogicConfig::Instance()->m_chipSwapTime;
+    const float swapTime = GameLogicConfig::Instance()->m_chip_swap_time;
     Cell* cell = PlainCells()[0];
     Chip* chip = Spawn(cell, 2);
     Chip* ghost = ChipManager::Instance()->GetGhost(0);
@@ -93,7 +93,7 @@ TEST_F(ChipStateTest, AnUnswapEndsWhereItBeganAndAGhostVanishes)
 TEST_F(ChipStateTest, AFallAcceleratesAndShowsTheChipPastItsSpawnPoint)
 {
     const GameLogicConfig* config = GameLogicConfig::Instance();
-    ASSERT_GT(config->m_chipAcceleration, 0.0f);
+    ASSERT_GT(config->m_chip_acceleration, 0.0f);
     Cell* cell = PlainCells()[0];
     Chip* chip = Spawn(cell, 3);
     chip->SetVisible(false);
@@ -176,7 +176,7 @@ TEST_F(ChipStateTest, AReshuffleFlightEndsBesideTheChipAboveTheScreen)
 
 TEST_F(ChipStateTest, AMatchedChipWaitsForTheLightningAnExplodedOneGoesNextFrame)
 {
-    const float lightning = GameLogicConfig::Instance()->m_lightningTime;
+    const float lightning = GameLogicConfig::Instance()->m_lightning_time;
     ASSERT_GT(lightning, 0.05f);
     const std::vector<Cell*> cells = PlainCells();
     Chip* matched = Spawn(cells[0], 0);

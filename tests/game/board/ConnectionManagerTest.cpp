@@ -48,7 +48,7 @@ TEST_F(ConnectionManagerTest, StraightConnectionIsAStripOfThreePointsAcrossTheLi
     ASSERT_NE(connection, nullptr);
     const Path* forward = connection->GetPath(CellOf(0), CellOf(1));
     ASSERT_EQ(forward->GetPointCount(), 3u);
-    const float height = GameLogicConfig::Instance()->m_lightningHeight;
+    const float height = GameLogicConfig::Instance()->m_lightning_height;
     ASSERT_GT(height, 0.0f);
 
     const std::vector<Vertex> vertices = VerticesOf(*connection);
@@ -109,7 +109,7 @@ TEST_F(ConnectionManagerTest, ShaderWithoutAGridSpansTheStripOnce)
 // Without a "lightning_height" the strip has no width; its texture must not run off to infinity.
 TEST_F(ConnectionManagerTest, LightningWithoutAHeightStaysFinite)
 {
-    GameLogicConfig::Instance()->m_lightningHeight = 0.0f;
+    GameLogicConfig::Instance()->m_lightning_height = 0.0f;
     BuildLevel("board grid 3 1\nat 0 0 k\n");
     for (const Vertex& vertex : VerticesOf(*ConnectionManager::Instance()->GetConnections().at(0))) {
         EXPECT_EQ(vertex.v, 0.0f);
@@ -146,7 +146,7 @@ TEST_F(ConnectionManagerTest, ConnectionLitTwiceInAFramePlaysOnceAndFlashesOnce)
 
 TEST_F(ConnectionManagerTest, FlashEndsOnlyOnceItsTimeHasFallenBelowZero)
 {
-    GameLogicConfig::Instance()->m_lightningTime = 0.5f;
+    GameLogicConfig::Instance()->m_lightning_time = 0.5f;
     BuildLevel("board grid 3 1\nat 0 0 k\n");
     ConnectionManager* manager = ConnectionManager::Instance();
     Connection* connection = manager->GetConnections().at(0);

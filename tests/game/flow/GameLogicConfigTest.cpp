@@ -48,29 +48,29 @@ protected:
 TEST_F(GameLogicConfigTest, MissingResourcesGiveTheDefaultsAndNeutralTables)
 {
     const GameLogicConfig& config = Build();
-    EXPECT_FLOAT_EQ(config.m_chipSpeed, 0.0f);
-    EXPECT_FLOAT_EQ(config.m_hintTime, 0.0f);
-    EXPECT_EQ(config.m_columnCount, 128);
-    EXPECT_FLOAT_EQ(config.m_maxDiff, 0.25f);
-    EXPECT_FLOAT_EQ(config.m_leakSpeed, 0.04f);
-    EXPECT_FLOAT_EQ(config.m_massSpeed, 5.0f);
-    EXPECT_FLOAT_EQ(config.m_columnSpeed, 5.0f);
-    EXPECT_FLOAT_EQ(config.m_sandSize.x, 700.0f);
-    EXPECT_FLOAT_EQ(config.m_sandSize.y, 30.0f);
+    EXPECT_FLOAT_EQ(config.m_chip_speed, 0.0f);
+    EXPECT_FLOAT_EQ(config.m_hint_time, 0.0f);
+    EXPECT_EQ(config.m_column_count, 128);
+    EXPECT_FLOAT_EQ(config.m_max_diff, 0.25f);
+    EXPECT_FLOAT_EQ(config.m_leak_speed, 0.04f);
+    EXPECT_FLOAT_EQ(config.m_mass_speed, 5.0f);
+    EXPECT_FLOAT_EQ(config.m_column_speed, 5.0f);
+    EXPECT_FLOAT_EQ(config.m_sand_size.x, 700.0f);
+    EXPECT_FLOAT_EQ(config.m_sand_size.y, 30.0f);
     EXPECT_FLOAT_EQ(config.m_mass, 0.03f);
-    EXPECT_FLOAT_EQ(config.m_dustSpeed, 300.0f);
-    EXPECT_FLOAT_EQ(config.m_dustAcceleration, 1000.0f);
+    EXPECT_FLOAT_EQ(config.m_dust_speed, 300.0f);
+    EXPECT_FLOAT_EQ(config.m_dust_acceleration, 1000.0f);
     EXPECT_TRUE(config.m_stages.empty());
     EXPECT_TRUE(config.m_dialogues.empty());
 
     // Every table the game indexes is there, in neutral values, and the gaps are logged.
-    EXPECT_EQ(config.m_timeFactors, std::vector<float>(5, 0.0f));
-    EXPECT_EQ(config.m_manaFactors, std::vector<float>(5, 0.0f));
+    EXPECT_EQ(config.m_time_factors, std::vector<float>(5, 0.0f));
+    EXPECT_EQ(config.m_mana_factors, std::vector<float>(5, 0.0f));
     ASSERT_EQ(config.GetUpgradeTables().size(), 4u);
     EXPECT_EQ(config.GetUpgradeTables()[3], std::vector<float>(5, 0.0f));
     ASSERT_EQ(config.GetKeyColors().size(), 12u);
     EXPECT_FLOAT_EQ(config.GetKeyColors()[11].r, 1.0f);
-    EXPECT_EQ(config.m_chipColors.size(), 12u);
+    EXPECT_EQ(config.m_chip_colors.size(), 12u);
     EXPECT_TRUE(Contains(m_log, "Resource:game_config\\game_factors not found")) << m_log;
     EXPECT_TRUE(Contains(m_log, "Resource:game_config\\stages not found")) << m_log;
     EXPECT_TRUE(Contains(m_log, "\"game_data\\colors\": 0 key colours where 12 are needed")) << m_log;
@@ -98,32 +98,32 @@ TEST_F(GameLogicConfigTest, FactorsAreReadFromTheirElementsWhateverTheRootIsCall
         "</upgrade>"
         "</anything>");
     const GameLogicConfig& config = Build();
-    EXPECT_FLOAT_EQ(config.m_hintTime, 7.5f);
-    EXPECT_FLOAT_EQ(config.m_chainReactionTime, 0.4f);
-    EXPECT_FLOAT_EQ(config.m_levelPosition.x, 512.0f);
-    EXPECT_FLOAT_EQ(config.m_levelPosition.y, 380.0f);
-    EXPECT_FLOAT_EQ(config.m_coinSpeed, 600.0f);
-    EXPECT_FLOAT_EQ(config.m_manaSpeed, 650.0f);
-    EXPECT_FLOAT_EQ(config.m_chipSpeed, 300.0f);
-    EXPECT_FLOAT_EQ(config.m_chipAcceleration, 900.0f);
-    EXPECT_FLOAT_EQ(config.m_chipSwapTime, 0.25f);
-    EXPECT_FLOAT_EQ(config.m_crossEmitterSpeed, 800.0f);
-    EXPECT_FLOAT_EQ(config.m_keyGlowTime, 1.5f);
-    EXPECT_FLOAT_EQ(config.m_lightningHeight, 24.0f);
-    EXPECT_FLOAT_EQ(config.m_lightningTime, 0.3f);
-    EXPECT_FLOAT_EQ(config.m_keySpreadMin, 40.0f);
-    EXPECT_FLOAT_EQ(config.m_keySpreadMax, 120.0f);
-    EXPECT_FLOAT_EQ(config.m_keyMax, 300.0f);
-    EXPECT_FLOAT_EQ(config.m_keySpeed, 500.0f);
-    EXPECT_EQ(config.m_columnCount, 96);
+    EXPECT_FLOAT_EQ(config.m_hint_time, 7.5f);
+    EXPECT_FLOAT_EQ(config.m_chain_reaction_time, 0.4f);
+    EXPECT_FLOAT_EQ(config.m_level_position.x, 512.0f);
+    EXPECT_FLOAT_EQ(config.m_level_position.y, 380.0f);
+    EXPECT_FLOAT_EQ(config.m_coin_speed, 600.0f);
+    EXPECT_FLOAT_EQ(config.m_mana_speed, 650.0f);
+    EXPECT_FLOAT_EQ(config.m_chip_speed, 300.0f);
+    EXPECT_FLOAT_EQ(config.m_chip_acceleration, 900.0f);
+    EXPECT_FLOAT_EQ(config.m_chip_swap_time, 0.25f);
+    EXPECT_FLOAT_EQ(config.m_cross_emitter_speed, 800.0f);
+    EXPECT_FLOAT_EQ(config.m_key_glow_time, 1.5f);
+    EXPECT_FLOAT_EQ(config.m_lightning_height, 24.0f);
+    EXPECT_FLOAT_EQ(config.m_lightning_time, 0.3f);
+    EXPECT_FLOAT_EQ(config.m_key_spread_min, 40.0f);
+    EXPECT_FLOAT_EQ(config.m_key_spread_max, 120.0f);
+    EXPECT_FLOAT_EQ(config.m_key_max, 300.0f);
+    EXPECT_FLOAT_EQ(config.m_key_speed, 500.0f);
+    EXPECT_EQ(config.m_column_count, 96);
     // A size with one number keeps the default's height; an absent factor its default.
-    EXPECT_FLOAT_EQ(config.m_sandSize.x, 640.0f);
-    EXPECT_FLOAT_EQ(config.m_sandSize.y, 30.0f);
-    EXPECT_FLOAT_EQ(config.m_leakSpeed, 0.04f);
+    EXPECT_FLOAT_EQ(config.m_sand_size.x, 640.0f);
+    EXPECT_FLOAT_EQ(config.m_sand_size.y, 30.0f);
+    EXPECT_FLOAT_EQ(config.m_leak_speed, 0.04f);
 
     // A second "time" element adds its levels after the first; "mana" with only upgrade_2.
-    EXPECT_EQ(config.m_timeFactors, (std::vector<float> { 0, 0, 1.25f, 1.5f, 2, 0, 0, 4, 0, 0 }));
-    EXPECT_EQ(config.m_manaFactors, (std::vector<float> { 0, 0, 0, 1.5f, 0 }));
+    EXPECT_EQ(config.m_time_factors, (std::vector<float> { 0, 0, 1.25f, 1.5f, 2, 0, 0, 4, 0, 0 }));
+    EXPECT_EQ(config.m_mana_factors, (std::vector<float> { 0, 0, 0, 1.5f, 0 }));
     // The other elements in document order, their names forgotten.
     const std::vector<std::vector<float>> tables = config.GetUpgradeTables();
     ASSERT_EQ(tables.size(), 4u);

@@ -298,7 +298,7 @@ TEST_F(GamePanelTest, ScorePopupsMergeWhileNotRising)
     ASSERT_EQ(m_panel->GetScorePopups().size(), 2u);
 
     FlyBonus& first = *m_panel->GetScorePopups()[0];
-    const float lightning = GameLogicConfig::Instance()->m_lightningTime;
+    const float lightning = GameLogicConfig::Instance()->m_lightning_time;
     first.Update(lightning + 0.01f);
     ASSERT_EQ(first.GetState(), FlyBonus::FADING_IN);
     m_panel->AddScore(7, Vector3(250.0f, 300.0f, 0.0f));

@@ -35,19 +35,19 @@ void ExpectPlayableSampleData()
     EXPECT_EQ(CaptureLog([&] { config.reset(GameLogicConfig::CreateInstance()); }), "");
 
     // Zero speeds or times would freeze chips, effects or the sand.
-    for (const float factor : { config->m_chipSpeed, config->m_chipAcceleration, config->m_chipSwapTime,
-             config->m_keyGlowTime, config->m_hintTime, config->m_chainReactionTime, config->m_crossEmitterSpeed,
-             config->m_coinSpeed, config->m_manaSpeed, config->m_lightningHeight, config->m_lightningTime,
-             config->m_keySpeed, config->m_keyMax, config->m_levelPosition.x, config->m_levelPosition.y }) {
+    for (const float factor : { config->m_chip_speed, config->m_chip_acceleration, config->m_chip_swap_time,
+             config->m_key_glow_time, config->m_hint_time, config->m_chain_reaction_time, config->m_cross_emitter_speed,
+             config->m_coin_speed, config->m_mana_speed, config->m_lightning_height, config->m_lightning_time,
+             config->m_key_speed, config->m_key_max, config->m_level_position.x, config->m_level_position.y }) {
         EXPECT_GT(factor, 0.0f);
     }
-    EXPECT_GT(config->m_columnCount, 0);
-    EXPECT_EQ(config->m_timeFactors.size(), GameLogicConfig::kUpgradeLevels);
-    EXPECT_EQ(config->m_manaFactors.size(), GameLogicConfig::kUpgradeLevels);
-    EXPECT_GT(config->m_timeFactors.back(), 1.0f);
+    EXPECT_GT(config->m_column_count, 0);
+    EXPECT_EQ(config->m_time_factors.size(), GameLogicConfig::kUpgradeLevels);
+    EXPECT_EQ(config->m_mana_factors.size(), GameLogicConfig::kUpgradeLevels);
+    EXPECT_GT(config->m_time_factors.back(), 1.0f);
     EXPECT_GE(config->GetUpgradeTables().size(), GameLogicConfig::kMinUpgradeTables);
     EXPECT_EQ(config->GetKeyColors().size(), GameLogicConfig::kColorCount);
-    EXPECT_EQ(config->m_chipColors.size(), GameLogicConfig::kColorCount);
+    EXPECT_EQ(config->m_chip_colors.size(), GameLogicConfig::kColorCount);
 
     const std::size_t expectedLevels[] = { 4, 6, 9, 9, 13, 14 };
     ASSERT_EQ(config->m_stages.size(), 6u);

@@ -107,8 +107,8 @@ TEST_F(SandTest, DropsLandAfterTheirFallTime)
         { 0.0f, 0.0f, 300.0f, 0.0f },
     };
     for (const auto& c : cases) {
-        config->m_dustSpeed = c.speed;
-        config->m_dustAcceleration = c.acceleration;
+        config->m_dust_speed = c.speed;
+        config->m_dust_acceleration = c.acceleration;
         m_sand->Reset();
         m_sand->DropSand(500.0f, c.y, 0.1f);
         ASSERT_EQ(m_sand->GetDrops().size(), 1u);
@@ -123,8 +123,8 @@ TEST_F(SandTest, DropsLandAfterTheirFallTime)
     EXPECT_TRUE(m_sand->GetDrops().empty());
     EXPECT_TRUE(m_sand->GetGrains().empty());
 
-    config->m_dustSpeed = 100.0f;
-    config->m_dustAcceleration = 0.0f;
+    config->m_dust_speed = 100.0f;
+    config->m_dust_acceleration = 0.0f;
     m_sand->DropSand(300.0f, 300.0f, 0.1f);
     m_sand->Update(1.9f);
     EXPECT_FLOAT_EQ(m_sand->m_heights[0], 0.0f);
@@ -146,7 +146,7 @@ TEST_F(SandTest, AFullMeterPaysThenDrainsInTenSeconds)
     EXPECT_EQ(panel->m_score, score + 1500);
     EXPECT_EQ(panel->GetItems()->GetItems().size(), coins);
     // Sand landing on a full meter is lost.
-    GameLogicConfig::Instance()->m_dustSpeed = 100.0f;
+    GameLogicConfig::Instance()->m_dust_speed = 100.0f;
     m_sand->DropSand(500.0f, 100.0f, 0.1f);
     for (int frame = 0; frame < 99; ++frame)
         m_sand->Update(0.1f);
