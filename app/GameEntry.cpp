@@ -37,8 +37,8 @@ constexpr std::uint16_t kCursorId = 1000;
 constexpr const char* kCursorName = "cursor";
 
 enum class Outcome {
-    Played,  // the main loop ran and ended
-    Packed,  // "-pack" wrote the packs
+    Played, // the main loop ran and ended
+    Packed, // "-pack" wrote the packs
     PackFailed,
 };
 

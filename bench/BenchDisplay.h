@@ -9,7 +9,8 @@ class RenderManager;
 
 namespace bench {
 
-class BenchDisplay {
+class BenchDisplay
+{
 public:
     BenchDisplay(int width, int height);
     ~BenchDisplay();

@@ -54,7 +54,8 @@ std::vector<Vertex> QuadVertices()
 constexpr std::uint16_t kQuadIndices[6] = { 0, 1, 2, 2, 1, 3 };
 
 // The same frame in plain GL: one client array, a bind, a blend function and a draw a quad.
-class BareGl {
+class BareGl
+{
 public:
     BareGl(const std::vector<Vertex>& vertices, const Image& a, const Image& b)
         : m_window(SDL_GL_GetCurrentWindow())
@@ -132,7 +133,8 @@ void BM_FrameOfStateChangingQuads(benchmark::State& state)
     Texture second("\\bench_b", &b32, false);
     VertexBufferHandle vertexBuffer(static_cast<std::uint32_t>(vertices.size()), 0);
     vertexBuffer->Resize(static_cast<std::uint32_t>(vertices.size()));
-    std::copy(vertices.begin(), vertices.end(), static_cast<Vertex*>(vertexBuffer.Lock(0, static_cast<std::uint32_t>(vertices.size()))));
+    std::copy(vertices.begin(), vertices.end(),
+        static_cast<Vertex*>(vertexBuffer.Lock(0, static_cast<std::uint32_t>(vertices.size()))));
     vertexBuffer.Unlock();
     IndexBufferHandle indexBuffer(6, 0, 0);
     indexBuffer.Write(0, 6, 2, kQuadIndices);
@@ -169,7 +171,8 @@ void BM_FrameOfStateChangingQuads(benchmark::State& state)
         bare.MakeEngineCurrent();
     }
     bench::PairedTiming timing(state);
-    timing.Run(projectFrame, [&] { bare.Frame(quads); }, [&] { bare.MakeEngineCurrent(); }, [&] { bare.MakeCurrent(); });
+    timing.Run(
+        projectFrame, [&] { bare.Frame(quads); }, [&] { bare.MakeEngineCurrent(); }, [&] { bare.MakeCurrent(); });
     bare.MakeEngineCurrent();
 }
 BENCHMARK(BM_FrameOfStateChangingQuads)->Apply(bench::Repeated)->Arg(100)->Iterations(40);

@@ -43,7 +43,8 @@
 #include <unistd.h>
 #include <vector>
 
-extern "C" void __real_glDrawRangeElements(GLenum mode, GLuint start, GLuint end, GLsizei count, GLenum type, const void* indices);
+extern "C" void __real_glDrawRangeElements(
+    GLenum mode, GLuint start, GLuint end, GLsizei count, GLenum type, const void* indices);
 
 namespace {
 
@@ -122,7 +123,8 @@ void Record(GLenum mode, GLuint end, GLsizei count, const void* indices)
 
 } // namespace
 
-extern "C" void __wrap_glDrawRangeElements(GLenum mode, GLuint start, GLuint end, GLsizei count, GLenum type, const void* indices)
+extern "C" void __wrap_glDrawRangeElements(
+    GLenum mode, GLuint start, GLuint end, GLsizei count, GLenum type, const void* indices)
 {
     ++g_draws;
     if (g_recording && type == GL_UNSIGNED_SHORT)
@@ -145,7 +147,8 @@ void DrawBare(const std::vector<Draw>& frame)
         }
         for (int unit = 0; unit < 2; ++unit) {
             const bool textureChanged = last == nullptr || last->texture[unit] != draw.texture[unit];
-            const bool matrixChanged = last == nullptr || std::memcmp(last->texture_matrix[unit], draw.texture_matrix[unit], 64) != 0;
+            const bool matrixChanged
+                = last == nullptr || std::memcmp(last->texture_matrix[unit], draw.texture_matrix[unit], 64) != 0;
             if (!textureChanged && !matrixChanged && last->sampler[unit] == draw.sampler[unit])
                 continue;
             glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
@@ -191,8 +194,8 @@ void DrawBare(const std::vector<Draw>& frame)
                 glDisableClientState(GL_TEXTURE_COORD_ARRAY);
             }
         }
-        __real_glDrawRangeElements(draw.mode, 0, draw.end, static_cast<GLsizei>(draw.indices.size()), GL_UNSIGNED_SHORT,
-            draw.indices.data());
+        __real_glDrawRangeElements(
+            draw.mode, 0, draw.end, static_cast<GLsizei>(draw.indices.size()), GL_UNSIGNED_SHORT, draw.indices.data());
         ++g_draws;
         last = &draw;
     }

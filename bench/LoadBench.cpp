@@ -76,8 +76,8 @@ std::string XmlBytes(std::size_t size)
     for (int i = 0; xml.size() < size; ++i) {
         xml += "  <level id=\"" + std::to_string(i) + "\" name=\"Level " + std::to_string(i % 97) + "\" moves=\""
             + std::to_string(20 + i % 31) + "\">\n    <goal kind=\"gems\" colour=\"" + std::to_string(i % 6)
-            + "\" count=\"" + std::to_string(10 + i % 40) + "\"/>\n    <row cells=\"" + std::to_string(i * 7919 % 100000)
-            + "\"/>\n  </level>\n";
+            + "\" count=\"" + std::to_string(10 + i % 40) + "\"/>\n    <row cells=\""
+            + std::to_string(i * 7919 % 100000) + "\"/>\n  </level>\n";
     }
     return xml + "</levels>\n";
 }
@@ -91,7 +91,8 @@ void PackEntry(benchmark::State& state, const std::string& raw, const char* name
     cMemoryStream block;
     std::string method;
     cArchiver::Instance()->Compress(in, block, ARCHIVE_DEFAULT_METHOD, method);
-    const std::string path = WriteBenchFile(name, std::string(reinterpret_cast<const char*>(block.GetData()), block.GetSize()));
+    const std::string path
+        = WriteBenchFile(name, std::string(reinterpret_cast<const char*>(block.GetData()), block.GetSize()));
     cFileStream pack(path, FILE_OPEN_EXISTING, FILE_ACCESS_READ, FILE_SHARED_READ);
     cResourceDataSource source = cResourceDataSource::FromPackEntry(&pack, 0, block.GetSize(), method);
     std::uint32_t rawSize = 0;
@@ -129,7 +130,8 @@ void BM_PackEntryXml1MB(benchmark::State& state)
 BENCHMARK(BM_PackEntryXml1MB)->Apply(bench::Repeated)->Iterations(40);
 
 // The project's texture resource load against the floor's upload, each texture deleted after.
-template <typename Floor> void TextureLoad(benchmark::State& state, const std::string& path, Floor floor)
+template <typename Floor>
+void TextureLoad(benchmark::State& state, const std::string& path, Floor floor)
 {
     bench::PairedTiming timing(state);
     timing.Run(
@@ -169,8 +171,8 @@ void JpegFloor(const std::string& path)
     }
     jpeg_finish_decompress(&info);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, static_cast<GLsizei>(info.output_width), static_cast<GLsizei>(info.output_height), 0,
-        GL_RGB, GL_UNSIGNED_BYTE, pixels);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, static_cast<GLsizei>(info.output_width),
+        static_cast<GLsizei>(info.output_height), 0, GL_RGB, GL_UNSIGNED_BYTE, pixels);
     jpeg_destroy_decompress(&info);
     std::free(pixels);
 }
@@ -178,8 +180,8 @@ void JpegFloor(const std::string& path)
 void BM_JpegToTexture(benchmark::State& state)
 {
     const auto side = static_cast<std::uint32_t>(state.range(0));
-    const std::string path = WriteBenchFile("photo" + std::to_string(side) + ".jpg",
-        imagegen::EncodeJpeg(imagegen::PatternPicture(side, side, 24), 90));
+    const std::string path = WriteBenchFile(
+        "photo" + std::to_string(side) + ".jpg", imagegen::EncodeJpeg(imagegen::PatternPicture(side, side, 24), 90));
     TextureLoad(state, path, [&] { JpegFloor(path); });
 }
 BENCHMARK(BM_JpegToTexture)->Apply(bench::Repeated)->Arg(1024)->Iterations(20);

@@ -12,17 +12,19 @@
 
 namespace bench {
 
-class PairedTiming {
+class PairedTiming
+{
 public:
     explicit PairedTiming(benchmark::State& state)
         : m_state(state)
-    {
-    }
+    {}
 
     // Runs both once per iteration; the iteration's time is the project's.
-    template <typename Project, typename Floor> void Run(Project project, Floor floor)
+    template <typename Project, typename Floor>
+    void Run(Project project, Floor floor)
     {
-        Run(project, floor, [] {}, [] {});
+        Run(
+            project, floor, [] {}, [] {});
     }
 
     // The same, with untimed steps before each side (a switch of GL context, say).
@@ -55,7 +57,8 @@ public:
     }
 
 private:
-    template <typename F> static double Time(F& f)
+    template <typename F>
+    static double Time(F& f)
     {
         const auto start = std::chrono::steady_clock::now();
         f();

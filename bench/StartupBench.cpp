@@ -23,8 +23,8 @@ extern char** environ;
 
 namespace {
 
-std::string g_bin;    // the folder of the programs and the probe
-std::string g_home;   // the user folder the game runs with
+std::string g_bin;  // the folder of the programs and the probe
+std::string g_home; // the user folder the game runs with
 
 struct ProbeResult {
     double firstFrameSeconds { 0 }; // after exec

@@ -46,7 +46,8 @@ void BM_XmlSaveResourceList(benchmark::State& state)
     for (auto _ : state) {
         benchmark::DoNotOptimize(document.Save(target));
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(target.GetSize()));
+    state.SetBytesProcessed(
+        static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(target.GetSize()));
 }
 BENCHMARK(BM_XmlSaveResourceList)->Unit(benchmark::kMillisecond);
 

@@ -6,7 +6,8 @@
 
 namespace platform {
 
-class AutoResetEvent final {
+class AutoResetEvent final
+{
 public:
     void Set() { m_signalled = true; }
 

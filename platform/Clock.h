@@ -8,7 +8,8 @@
 
 namespace platform {
 
-class TimeSource {
+class TimeSource
+{
 public:
     virtual ~TimeSource() = default;
     virtual std::uint32_t TickCount() = 0;       // milliseconds, wraps at 2^32

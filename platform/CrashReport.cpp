@@ -41,8 +41,8 @@ namespace platform {
 
 struct CrashInfo {
     int signal { 0 };
-    int code { 0 };                 // si_code: how the signal came about
-    std::uint64_t address { 0 };    // the faulting data address, where the signal has one
+    int code { 0 };              // si_code: how the signal came about
+    std::uint64_t address { 0 }; // the faulting data address, where the signal has one
     bool stackOverflow { false };
     greg_t registers[NGREG] {};
 };
@@ -65,7 +65,8 @@ struct State {
     CrashCallback callback { nullptr };
     bool installed { false };
     bool prepared { false };
-    struct sigaction previous[kCrashSignalCount] {};
+    struct sigaction previous[kCrashSignalCount] {
+    };
     char exePath[PATH_MAX] {};
     char reporterPath[PATH_MAX + 16] {};
     char debugPath[3 * PATH_MAX + 64] {};
@@ -80,7 +81,8 @@ int g_frameCount { 0 };
 
 // Text assembled without the allocator. Once something did not fit, nothing more is appended,
 // so a cut name is never followed by text that reads as if it belonged to it.
-class Text {
+class Text
+{
 public:
     Text& Put(const char* text) { return Put(text, text != nullptr ? strlen(text) : 0); }
 
@@ -283,15 +285,24 @@ std::uint32_t ExceptionCode(const CrashInfo& crash)
         return crash.code == ILL_PRVOPC || crash.code == ILL_PRVREG ? 0xC0000096 : 0xC000001D;
     case SIGFPE:
         switch (crash.code) {
-        case FPE_INTDIV: return 0xC0000094;
-        case FPE_INTOVF: return 0xC0000095;
-        case FPE_FLTDIV: return 0xC000008E;
-        case FPE_FLTOVF: return 0xC0000091;
-        case FPE_FLTUND: return 0xC0000093;
-        case FPE_FLTRES: return 0xC000008F;
-        case FPE_FLTINV: return 0xC0000090;
-        case FPE_FLTSUB: return 0xC000008C;
-        default: return 0;
+        case FPE_INTDIV:
+            return 0xC0000094;
+        case FPE_INTOVF:
+            return 0xC0000095;
+        case FPE_FLTDIV:
+            return 0xC000008E;
+        case FPE_FLTOVF:
+            return 0xC0000091;
+        case FPE_FLTUND:
+            return 0xC0000093;
+        case FPE_FLTRES:
+            return 0xC000008F;
+        case FPE_FLTINV:
+            return 0xC0000090;
+        case FPE_FLTSUB:
+            return 0xC000008C;
+        default:
+            return 0;
         }
     default:
         return 0;
@@ -413,7 +424,8 @@ void WriteFaultAndStack(int fd, const CrashInfo& crash, CrashSymbols* symbols)
 
 void ResetCrashSignals()
 {
-    struct sigaction fallback {};
+    struct sigaction fallback {
+    };
     fallback.sa_handler = SIG_DFL;
     for (int signal : kCrashSignals)
         sigaction(signal, &fallback, nullptr);
@@ -447,8 +459,7 @@ bool WriteSymbolisedPart(int fd, const CrashInfo& crash)
         finished = polled > 0 && read(done[0], &byte, 1) == 1;
         if (!finished)
             kill(child, SIGKILL);
-        while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
-        }
+        while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {}
     }
     close(done[0]);
     return finished;
@@ -457,7 +468,8 @@ bool WriteSymbolisedPart(int fd, const CrashInfo& crash)
 void StartReporter()
 {
     const char* path = g_state.reporterPath;
-    struct stat info {};
+    struct stat info {
+    };
     if (path[0] == '\0' || stat(path, &info) != 0 || !S_ISREG(info.st_mode) || access(path, X_OK) != 0)
         return;
     // The handler runs with the crash signals blocked; the reporter must not inherit that.
@@ -485,7 +497,8 @@ int SignalIndex(int signal)
 // disposition set here; a signal that was sent (abort, kill) is sent again.
 void PassOn(int signal, const siginfo_t* info, bool toPrevious)
 {
-    struct sigaction action {};
+    struct sigaction action {
+    };
     action.sa_handler = SIG_DFL;
     const int index = SignalIndex(signal);
     if (toPrevious && index >= 0)
@@ -574,7 +587,8 @@ void PreparePaths()
 
 // Alternate signal stacks are per thread. The main thread's is never released: a crash during
 // the exit's static destructors still needs it.
-class SignalStack {
+class SignalStack
+{
 public:
     bool Install()
     {
@@ -648,7 +662,8 @@ bool SetCrashCallback(CrashCallback callback)
     if (callback != nullptr) {
         g_state.callback = callback;
         if (!g_state.installed) {
-            struct sigaction action {};
+            struct sigaction action {
+            };
             action.sa_sigaction = CrashFilter;
             action.sa_flags = SA_SIGINFO | SA_ONSTACK;
             // A second crash signal on the reporting thread then ends the process at once.
@@ -703,29 +718,52 @@ bool InstallCrashStack()
 const char* ExceptionName(std::uint32_t code)
 {
     switch (code) {
-    case 0x80000001: return "EXCEPTION_GUARD_PAGE";
-    case 0x80000002: return "EXCEPTION_DATATYPE_MISALIGNMENT";
-    case 0x80000003: return "EXCEPTION_BREAKPOINT";
-    case 0x80000004: return "EXCEPTION_SINGLE_STEP";
-    case 0xC0000005: return "EXCEPTION_ACCESS_VIOLATION";
-    case 0xC0000006: return "EXCEPTION_IN_PAGE_ERROR";
-    case 0xC0000008: return "EXCEPTION_INVALID_HANDLE";
-    case 0xC000001D: return "EXCEPTION_ILLEGAL_INSTRUCTION";
-    case 0xC0000025: return "EXCEPTION_NONCONTINUABLE_EXCEPTION";
-    case 0xC0000026: return "EXCEPTION_INVALID_DISPOSITION";
-    case 0xC000008C: return "EXCEPTION_ARRAY_BOUNDS_EXCEEDED";
-    case 0xC000008D: return "EXCEPTION_FLT_DENORMAL_OPERAND";
-    case 0xC000008E: return "EXCEPTION_FLT_DIVIDE_BY_ZERO";
-    case 0xC000008F: return "EXCEPTION_FLT_INEXACT_RESULT";
-    case 0xC0000090: return "EXCEPTION_FLT_INVALID_OPERATION";
-    case 0xC0000091: return "EXCEPTION_FLT_OVERFLOW";
-    case 0xC0000092: return "EXCEPTION_FLT_STACK_CHECK";
-    case 0xC0000093: return "EXCEPTION_FLT_UNDERFLOW";
-    case 0xC0000094: return "EXCEPTION_INT_DIVIDE_BY_ZERO";
-    case 0xC0000095: return "EXCEPTION_INT_OVERFLOW";
-    case 0xC0000096: return "EXCEPTION_PRIV_INSTRUCTION";
-    case 0xC00000FD: return "EXCEPTION_STACK_OVERFLOW";
-    default: return nullptr;
+    case 0x80000001:
+        return "EXCEPTION_GUARD_PAGE";
+    case 0x80000002:
+        return "EXCEPTION_DATATYPE_MISALIGNMENT";
+    case 0x80000003:
+        return "EXCEPTION_BREAKPOINT";
+    case 0x80000004:
+        return "EXCEPTION_SINGLE_STEP";
+    case 0xC0000005:
+        return "EXCEPTION_ACCESS_VIOLATION";
+    case 0xC0000006:
+        return "EXCEPTION_IN_PAGE_ERROR";
+    case 0xC0000008:
+        return "EXCEPTION_INVALID_HANDLE";
+    case 0xC000001D:
+        return "EXCEPTION_ILLEGAL_INSTRUCTION";
+    case 0xC0000025:
+        return "EXCEPTION_NONCONTINUABLE_EXCEPTION";
+    case 0xC0000026:
+        return "EXCEPTION_INVALID_DISPOSITION";
+    case 0xC000008C:
+        return "EXCEPTION_ARRAY_BOUNDS_EXCEEDED";
+    case 0xC000008D:
+        return "EXCEPTION_FLT_DENORMAL_OPERAND";
+    case 0xC000008E:
+        return "EXCEPTION_FLT_DIVIDE_BY_ZERO";
+    case 0xC000008F:
+        return "EXCEPTION_FLT_INEXACT_RESULT";
+    case 0xC0000090:
+        return "EXCEPTION_FLT_INVALID_OPERATION";
+    case 0xC0000091:
+        return "EXCEPTION_FLT_OVERFLOW";
+    case 0xC0000092:
+        return "EXCEPTION_FLT_STACK_CHECK";
+    case 0xC0000093:
+        return "EXCEPTION_FLT_UNDERFLOW";
+    case 0xC0000094:
+        return "EXCEPTION_INT_DIVIDE_BY_ZERO";
+    case 0xC0000095:
+        return "EXCEPTION_INT_OVERFLOW";
+    case 0xC0000096:
+        return "EXCEPTION_PRIV_INSTRUCTION";
+    case 0xC00000FD:
+        return "EXCEPTION_STACK_OVERFLOW";
+    default:
+        return nullptr;
     }
 }
 

@@ -9,12 +9,13 @@ namespace platform {
 // Function, file and line of code addresses of this process, from its debug information.
 // Allocates freely and is not async-signal-safe: the crash report uses it only in a child
 // forked from the signal handler, never in the crashed process itself.
-class CrashSymbols final {
+class CrashSymbols final
+{
 public:
     struct Location {
         const char* function { nullptr }; // demangled; null when unknown
         std::uint64_t functionOffset { 0 };
-        const char* file { nullptr };     // null when no line information is known
+        const char* file { nullptr }; // null when no line information is known
         int line { 0 };
         std::uint64_t lineOffset { 0 };
     };

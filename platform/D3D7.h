@@ -222,7 +222,8 @@ constexpr std::uint32_t D3DCLEAR_STENCIL = 0x4;
 class IDirect3DDevice7;
 class Direct3DDeviceState;
 
-class IDirect3D7 : public Counted {
+class IDirect3D7 : public Counted
+{
 public:
     using DeviceCallback = std::function<bool(const char* description, const char* name, const D3DDEVICEDESC7& desc)>;
     using PixelFormatCallback = std::function<bool(const DDPIXELFORMAT& format)>;
@@ -240,7 +241,8 @@ private:
     IDirectDraw7* m_direct_draw;
 };
 
-class IDirect3DDevice7 : public Counted {
+class IDirect3DDevice7 : public Counted
+{
 public:
     using PixelFormatCallback = IDirect3D7::PixelFormatCallback;
 
@@ -252,7 +254,8 @@ public:
     HRESULT BeginScene();
     HRESULT EndScene();
     // Without rectangles the whole viewport is cleared.
-    HRESULT Clear(std::uint32_t count, const RECT* rects, std::uint32_t flags, D3DCOLOR color, float z, std::uint32_t stencil);
+    HRESULT Clear(
+        std::uint32_t count, const RECT* rects, std::uint32_t flags, D3DCOLOR color, float z, std::uint32_t stencil);
     HRESULT SetTransform(D3DTRANSFORMSTATETYPE state, const float* matrix);
     HRESULT GetTransform(D3DTRANSFORMSTATETYPE state, float* matrix);
     HRESULT SetRenderState(D3DRENDERSTATETYPE state, std::uint32_t value);
@@ -263,8 +266,8 @@ public:
     HRESULT SetMaterial(const D3DMATERIAL7* material);
     HRESULT GetMaterial(D3DMATERIAL7* material);
     // Indices are 16-bit and count from the vertex pointer passed.
-    HRESULT DrawIndexedPrimitive(D3DPRIMITIVETYPE type, std::uint32_t fvf, const void* vertices, std::uint32_t vertexCount,
-        const std::uint16_t* indices, std::uint32_t indexCount, std::uint32_t flags);
+    HRESULT DrawIndexedPrimitive(D3DPRIMITIVETYPE type, std::uint32_t fvf, const void* vertices,
+        std::uint32_t vertexCount, const std::uint16_t* indices, std::uint32_t indexCount, std::uint32_t flags);
 
     // Pixels of the render target as ARGB words, row by row from the top; rect in target
     // pixels with the origin top-left. Waits for drawing to finish.

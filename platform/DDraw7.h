@@ -167,7 +167,8 @@ struct DEVMODE {
     std::uint32_t dmDisplayFrequency { 0 };
 };
 
-class Counted {
+class Counted
+{
 public:
     Counted() = default;
     Counted(const Counted&) = delete;
@@ -184,7 +185,8 @@ private:
     std::uint32_t m_refs { 1 };
 };
 
-class IDirectDrawClipper : public Counted {
+class IDirectDrawClipper : public Counted
+{
 public:
     HRESULT SetHWnd(std::uint32_t flags, Window* window);
     Window* GetWindow() const { return m_window; }
@@ -196,7 +198,8 @@ private:
 class IDirectDrawSurface7;
 class DirectDrawDisplay;
 
-class IDirectDraw7 : public Counted {
+class IDirectDraw7 : public Counted
+{
 public:
     using ModeCallback = std::function<bool(const DDSURFACEDESC2& mode)>;
 
@@ -205,7 +208,8 @@ public:
     HRESULT EnumDisplayModes(std::uint32_t flags, const DDSURFACEDESC2* filter, const ModeCallback& callback);
     HRESULT SetCooperativeLevel(Window* window, std::uint32_t flags);
     HRESULT GetDisplayMode(DDSURFACEDESC2* out);
-    HRESULT SetDisplayMode(std::uint32_t width, std::uint32_t height, std::uint32_t bpp, std::uint32_t refreshRate, std::uint32_t flags);
+    HRESULT SetDisplayMode(
+        std::uint32_t width, std::uint32_t height, std::uint32_t bpp, std::uint32_t refreshRate, std::uint32_t flags);
     HRESULT CreateSurface(DDSURFACEDESC2* desc, IDirectDrawSurface7** out, void* outer);
     HRESULT CreateClipper(std::uint32_t flags, IDirectDrawClipper** out, void* outer);
     HRESULT TestCooperativeLevel();
@@ -223,14 +227,16 @@ protected:
     DirectDrawDisplay* m_display { nullptr };
 };
 
-class IDirectDrawSurface7 : public Counted {
+class IDirectDrawSurface7 : public Counted
+{
 public:
     HRESULT GetAttachedSurface(const DDSCAPS2* caps, IDirectDrawSurface7** out);
     HRESULT AddAttachedSurface(IDirectDrawSurface7* surface);
     HRESULT GetSurfaceDesc(DDSURFACEDESC2* out);
     HRESULT Flip(IDirectDrawSurface7* targetOverride, std::uint32_t flags);
     // A null rectangle means the whole surface. A blit to the primary surface presents.
-    HRESULT Blt(const RECT* destRect, IDirectDrawSurface7* source, const RECT* sourceRect, std::uint32_t flags, void* fx);
+    HRESULT Blt(
+        const RECT* destRect, IDirectDrawSurface7* source, const RECT* sourceRect, std::uint32_t flags, void* fx);
     HRESULT Lock(const RECT* rect, DDSURFACEDESC2* desc, std::uint32_t flags, void* event);
     HRESULT Unlock(const RECT* rect);
     HRESULT SetClipper(IDirectDrawClipper* clipper);

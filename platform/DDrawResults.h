@@ -12,7 +12,10 @@ using HRESULT = std::int32_t;
 constexpr HRESULT DD_OK = 0;
 constexpr HRESULT S_FALSE = 1;
 
-constexpr HRESULT MakeResult(std::uint32_t code) { return static_cast<HRESULT>(code); }
+constexpr HRESULT MakeResult(std::uint32_t code)
+{
+    return static_cast<HRESULT>(code);
+}
 
 constexpr HRESULT DDERR_UNSUPPORTED = MakeResult(0x80004001);
 constexpr HRESULT DDERR_GENERIC = MakeResult(0x80004005);
@@ -140,7 +143,13 @@ constexpr HRESULT D3DERR_SCENE_NOT_IN_SCENE = MakeResult(0x887608C1);
 constexpr HRESULT D3DERR_SCENE_END_FAILED = MakeResult(0x887608C2);
 constexpr HRESULT D3DERR_ZBUFFER_NOTPRESENT = MakeResult(0x8876081E);
 
-constexpr bool Failed(HRESULT hr) { return hr < 0; }
-constexpr bool Succeeded(HRESULT hr) { return hr >= 0; }
+constexpr bool Failed(HRESULT hr)
+{
+    return hr < 0;
+}
+constexpr bool Succeeded(HRESULT hr)
+{
+    return hr >= 0;
+}
 
 } // namespace platform

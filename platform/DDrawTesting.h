@@ -4,8 +4,8 @@
 // never loses a device, so tests describe the desktop and its mode list themselves, make any
 // call answer with any result, and read what the layer was last asked to do.
 
-#include "platform/DDrawResults.h"
 #include "platform/DDraw7.h"
+#include "platform/DDrawResults.h"
 
 #include <cstdint>
 #include <vector>

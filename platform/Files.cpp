@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <dirent.h>
-#include <fcntl.h>
 #include <climits>
 #include <csignal>
+#include <dirent.h>
+#include <fcntl.h>
 #include <fnmatch.h>
 #include <string_view>
 #include <sys/stat.h>
@@ -42,7 +42,8 @@ std::string ParentOf(const std::string& nativePath)
 
 bool IsFolder(const std::string& nativePath)
 {
-    struct stat info {};
+    struct stat info {
+    };
     return stat(nativePath.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
@@ -79,7 +80,8 @@ void ListFolder(const std::string& folder, const std::string& wildcard, std::vec
             continue;
         }
         const std::string full = folder + "/" + name;
-        struct stat info {};
+        struct stat info {
+        };
         if (lstat(full.c_str(), &info) != 0) {
             continue;
         }
@@ -204,7 +206,8 @@ FileHandle CreateFile(const std::string& path, std::uint32_t access, std::uint32
         SetOpenError(errno, native);
         return INVALID_FILE_HANDLE;
     }
-    struct stat info {};
+    struct stat info {
+    };
     if (fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
         close(fd);
         t_lastError = ERROR_ACCESS_DENIED;
@@ -262,8 +265,8 @@ bool ReadWhole(void* buffer, std::uint32_t bytes, std::uint32_t* read, Call call
 
 bool ReadFile(FileHandle file, void* buffer, std::uint32_t bytes, std::uint32_t* read)
 {
-    return ReadWhole(buffer, bytes, read,
-        [file](char* to, std::uint32_t count, std::uint32_t) { return ::read(file, to, count); });
+    return ReadWhole(
+        buffer, bytes, read, [file](char* to, std::uint32_t count, std::uint32_t) { return ::read(file, to, count); });
 }
 
 bool ReadFileAt(FileHandle file, std::uint32_t offset, void* buffer, std::uint32_t bytes, std::uint32_t* read)
@@ -272,7 +275,6 @@ bool ReadFileAt(FileHandle file, std::uint32_t offset, void* buffer, std::uint32
         return ::pread(file, to, count, off_t { offset } + done);
     });
 }
-
 
 bool WriteFile(FileHandle file, const void* buffer, std::uint32_t bytes, std::uint32_t* written)
 {
@@ -302,7 +304,8 @@ std::uint32_t SetFilePointer(FileHandle file, std::int32_t distance, MoveMethod 
     if (method == FILE_CURRENT) {
         base = lseek(file, 0, SEEK_CUR);
     } else if (method == FILE_END) {
-        struct stat info {};
+        struct stat info {
+        };
         base = fstat(file, &info) == 0 ? info.st_size : -1;
     } else if (method != FILE_BEGIN) {
         t_lastError = ERROR_INVALID_PARAMETER;
@@ -336,7 +339,8 @@ bool SetEndOfFile(FileHandle file)
 
 std::uint32_t GetFileSize(FileHandle file)
 {
-    struct stat info {};
+    struct stat info {
+    };
     if (fstat(file, &info) != 0) {
         SetErrorFromErrno(errno);
         return 0xFFFFFFFF;
@@ -360,7 +364,8 @@ FindSearch* FindFirstFile(const std::string& pattern, FindData& found)
     } else if (!native.empty()) {
         // A bare path names the entry itself; a link is followed here, since the caller asked
         // for this very name.
-        struct stat info {};
+        struct stat info {
+        };
         if (stat(native.c_str(), &info) == 0) {
             search->entries.push_back(FindData { last, S_ISDIR(info.st_mode) });
         } else {
@@ -527,8 +532,8 @@ bool SaveFileAtomically(const std::string& path, const void* data, std::size_t s
     // Renaming over a link would replace the link itself, and its target would stop
     // receiving saves.
     const std::string target = FollowLinks(ToNativePath(path));
-    const std::string temporary = target + "." + std::to_string(getpid()) + "."
-        + std::to_string(s_counter.fetch_add(1)) + ".tmp";
+    const std::string temporary
+        = target + "." + std::to_string(getpid()) + "." + std::to_string(s_counter.fetch_add(1)) + ".tmp";
 
     const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) {
@@ -536,7 +541,8 @@ bool SaveFileAtomically(const std::string& path, const void* data, std::size_t s
         return false;
     }
     // The new file takes the permissions the player gave the old one.
-    struct stat old {};
+    struct stat old {
+    };
     if (stat(target.c_str(), &old) == 0) {
         fchmod(fd, old.st_mode & 07777);
     }

@@ -81,7 +81,8 @@ struct DeviceCaps {
     std::uint32_t povs { 0 };
 };
 
-class InputDevice {
+class InputDevice
+{
 public:
     InputDevice(const InputDevice&) = delete;
     InputDevice& operator=(const InputDevice&) = delete;

@@ -12,7 +12,10 @@ using InputResult = std::int32_t;
 constexpr InputResult DI_OK = 0;
 constexpr InputResult DI_NOEFFECT = 1; // already acquired, already released, nothing changed
 
-constexpr InputResult MakeInputResult(std::uint32_t code) { return static_cast<InputResult>(code); }
+constexpr InputResult MakeInputResult(std::uint32_t code)
+{
+    return static_cast<InputResult>(code);
+}
 
 constexpr InputResult DIERR_GENERIC = MakeInputResult(0x80004005);
 constexpr InputResult DIERR_NOINTERFACE = MakeInputResult(0x80004002);
@@ -26,7 +29,13 @@ constexpr InputResult DIERR_OLDDIRECTINPUTVERSION = MakeInputResult(0x8007047E);
 constexpr InputResult DIERR_DEVICENOTREG = MakeInputResult(0x80040154);
 constexpr InputResult DIERR_UNPLUGGED = MakeInputResult(0x80040209);
 
-constexpr bool InputSucceeded(InputResult result) { return result >= 0; }
-constexpr bool InputFailed(InputResult result) { return result < 0; }
+constexpr bool InputSucceeded(InputResult result)
+{
+    return result >= 0;
+}
+constexpr bool InputFailed(InputResult result)
+{
+    return result < 0;
+}
 
 } // namespace platform

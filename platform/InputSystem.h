@@ -40,7 +40,8 @@ enum EnumDevicesFlags : std::uint32_t {
 // Returns true to go on with the next device, false to stop.
 using EnumDevicesCallback = bool (*)(const DeviceInstance& instance, void* context);
 
-class InputSystem final {
+class InputSystem final
+{
 public:
     InputSystem(const InputSystem&) = delete;
     InputSystem& operator=(const InputSystem&) = delete;

@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
-#include <functional>
 #include <fcntl.h>
+#include <functional>
 #include <pwd.h>
 #include <sys/file.h>
 #include <sys/socket.h>
@@ -83,7 +83,8 @@ bool LockAbstractName(const std::string& path, InstanceLock& lock)
     const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return false;
-    const std::string abstract = "orvalesca2-" + std::to_string(getuid()) + "-" + std::to_string(std::hash<std::string> {}(path));
+    const std::string abstract
+        = "orvalesca2-" + std::to_string(getuid()) + "-" + std::to_string(std::hash<std::string> {}(path));
     sockaddr_un address {};
     address.sun_family = AF_UNIX;
     const std::size_t length = std::min(abstract.size(), sizeof(address.sun_path) - 1);

@@ -19,14 +19,16 @@ void ForwardAsTermination(int)
 
 void ForwardQuitSignals()
 {
-    struct sigaction forward {};
+    struct sigaction forward {
+    };
     forward.sa_handler = &ForwardAsTermination;
     sigemptyset(&forward.sa_mask);
     forward.sa_flags = SA_RESTART;
     sigaction(SIGHUP, &forward, nullptr);
     sigaction(SIGQUIT, &forward, nullptr);
 
-    struct sigaction ignore {};
+    struct sigaction ignore {
+    };
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
     sigaction(SIGPIPE, &ignore, nullptr);

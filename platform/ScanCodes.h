@@ -64,7 +64,7 @@ enum ScanCode : std::uint8_t {
     DIK_SLASH = 0x35,
     DIK_RSHIFT = 0x36,
     DIK_MULTIPLY = 0x37, // keypad *
-    DIK_LMENU = 0x38, // left Alt
+    DIK_LMENU = 0x38,    // left Alt
     DIK_SPACE = 0x39,
     DIK_CAPITAL = 0x3A,
     DIK_F1 = 0x3B,

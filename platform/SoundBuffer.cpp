@@ -276,8 +276,8 @@ std::uint32_t SoundBuffer::FrameCount() const
 std::int32_t SoundBuffer::SampleAt(std::uint32_t frame, unsigned channel) const
 {
     const unsigned width = m_format.bitsPerSample / 8;
-    const std::uint8_t* at = m_ring.data() + std::size_t(frame) * m_format.blockAlign
-        + (m_format.channels == 2 ? channel * width : 0);
+    const std::uint8_t* at
+        = m_ring.data() + std::size_t(frame) * m_format.blockAlign + (m_format.channels == 2 ? channel * width : 0);
     if (width == 2) {
         return static_cast<std::int16_t>(static_cast<std::uint16_t>(at[0] | (at[1] << 8)));
     }
@@ -305,7 +305,8 @@ void SoundBuffer::MixInto(std::int32_t* mix, std::uint32_t frames)
             const std::int64_t weight = m_fraction >> 16;
             for (unsigned channel = 0; channel < 2; ++channel) {
                 const std::int32_t a = SampleAt(m_frame, channel);
-                const std::int32_t sample = weight == 0 ? a : a + static_cast<std::int32_t>(((SampleAt(next, channel) - a) * weight) >> 16);
+                const std::int32_t sample
+                    = weight == 0 ? a : a + static_cast<std::int32_t>(((SampleAt(next, channel) - a) * weight) >> 16);
                 mix[2 * i + channel] += static_cast<std::int32_t>(static_cast<float>(sample) * gain);
             }
         }

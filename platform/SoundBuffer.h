@@ -70,7 +70,8 @@ float SoundVolumeToGain(std::int32_t volume);
 // second, with the block size those make. Decoders refuse anything else.
 bool IsPlayableFormat(const WaveFormat& format);
 
-class SoundBuffer final {
+class SoundBuffer final
+{
 public:
     SoundBuffer(const SoundBuffer&) = delete;
     SoundBuffer& operator=(const SoundBuffer&) = delete;
@@ -122,9 +123,9 @@ private:
     std::vector<std::uint8_t> m_ring;
     std::vector<std::uint8_t> m_staging;
     WaveFormat m_format;
-    std::uint32_t m_frame { 0 };          // play cursor in frames of m_format
-    std::uint32_t m_fraction { 0 };       // the part of a frame below the cursor, in 1/2^32
-    std::uint64_t m_step { 1ull << 32 };  // source frames per output frame, 32.32 fixed point
+    std::uint32_t m_frame { 0 };         // play cursor in frames of m_format
+    std::uint32_t m_fraction { 0 };      // the part of a frame below the cursor, in 1/2^32
+    std::uint64_t m_step { 1ull << 32 }; // source frames per output frame, 32.32 fixed point
     bool m_playing { false };
     bool m_looping { false };
     std::int32_t m_volume { SOUND_VOLUME_MAX };

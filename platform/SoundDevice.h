@@ -36,7 +36,8 @@ constexpr std::uint32_t SOUND_OUTPUT_RATE = 44100;
 // Who paces the output: the audio driver in real time, or the owner through RunOutput.
 enum class SoundPace { RealTime, Stepped };
 
-class SoundDevice final {
+class SoundDevice final
+{
 public:
     SoundDevice(const SoundDevice&) = delete;
     SoundDevice& operator=(const SoundDevice&) = delete;

@@ -10,7 +10,8 @@ namespace platform {
 
 struct Window; // opaque; owned by the layer
 
-using WindowProc = std::intptr_t (*)(Window* window, std::uint32_t message, std::uintptr_t wparam, std::intptr_t lparam);
+using WindowProc
+    = std::intptr_t (*)(Window* window, std::uint32_t message, std::uintptr_t wparam, std::intptr_t lparam);
 
 // Message numbers carried through the queue.
 enum Message : std::uint32_t {
@@ -51,8 +52,8 @@ bool RegisterWindowClass(const char* className, WindowProc proc);
 
 // Creates the window hidden, its client area width x height (640 x 480 where either is 0);
 // null on failure, with the reason in LastErrorText().
-Window* CreateAppWindow(const char* className, const char* title, WindowStyle style, Window* parent, int width = 0,
-    int height = 0);
+Window* CreateAppWindow(
+    const char* className, const char* title, WindowStyle style, Window* parent, int width = 0, int height = 0);
 void ShowAppWindow(Window* window);
 // Outer placement in screen pixels; fullScreen switches to a borderless desktop-sized window.
 void PlaceWindow(Window* window, int x, int y, int width, int height, bool fullScreen);

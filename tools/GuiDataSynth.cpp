@@ -59,7 +59,10 @@ struct Output {
         ok = false;
     }
 
-    void Save(const std::filesystem::path& path, const std::string& bytes) { ok &= tools::SaveDataFile(kTool, path, bytes); }
+    void Save(const std::filesystem::path& path, const std::string& bytes)
+    {
+        ok &= tools::SaveDataFile(kTool, path, bytes);
+    }
 };
 
 int IntOf(const XmlNode* element, const char* name, int fallback)
@@ -94,7 +97,8 @@ void WritePicture(Output& out, const XmlNode& picture)
     Image image;
     if (kind == "grid") {
         image = imagegen::GridPicture(static_cast<std::uint32_t>(IntOf(&picture, "columns", 1)),
-            static_cast<std::uint32_t>(IntOf(&picture, "rows", 1)), static_cast<std::uint32_t>(IntOf(&picture, "cell", 16)));
+            static_cast<std::uint32_t>(IntOf(&picture, "rows", 1)),
+            static_cast<std::uint32_t>(IntOf(&picture, "cell", 16)));
     } else if (kind == "symbols") {
         image = imagegen::SymbolGridPicture(static_cast<std::uint32_t>(IntOf(&picture, "columns", 1)),
             static_cast<std::uint32_t>(IntOf(&picture, "rows", 1)), width, height, bits);
@@ -235,7 +239,8 @@ bool WriteGuiData(const std::filesystem::path& data, const std::filesystem::path
         out.Fail("the resource list could not be written");
         return false;
     }
-    out.Save(out.FileOf(name, ".resource"), std::string(reinterpret_cast<const char*>(written.GetData()), written.GetSize()));
+    out.Save(out.FileOf(name, ".resource"),
+        std::string(reinterpret_cast<const char*>(written.GetData()), written.GetSize()));
     return out.ok;
 }
 

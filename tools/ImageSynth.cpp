@@ -39,13 +39,15 @@ void FilePixel(const Image& image, std::size_t k, std::uint8_t* out)
     }
 }
 
-
 struct Point {
     double x = 0.0;
     double y = 0.0;
 };
 
-double Length(double x, double y) { return std::sqrt(x * x + y * y); }
+double Length(double x, double y)
+{
+    return std::sqrt(x * x + y * y);
+}
 
 // Signed distances in a cell's own square, -1 to 1 each way with y up: below zero inside.
 double Box(Point p, double halfX, double halfY)
@@ -106,21 +108,32 @@ double Rock(Point p, int* facet)
 double SymbolDistance(std::uint32_t index, Point p, int* facet)
 {
     switch (index) {
-    case 0: return Length(p.x, p.y) - 0.80;
-    case 1: return Box(p, 0.62, 0.62) - 0.10;
-    case 2: return Polygon(Point { p.x, p.y + 0.24 }, 3, 0.46, -kPi / 2.0);
-    case 3: return (std::abs(p.x) + std::abs(p.y) - 0.84) / std::sqrt(2.0);
-    case 4: return Star(Point { p.x, p.y + 0.06 }, 0.88, 0.45);
-    case 5: return std::min(Box(p, 0.78, 0.26), Box(p, 0.26, 0.78)) - 0.04;
-    case 6: return Polygon(p, 6, 0.72, kPi / 6.0);
-    case 7: return Rock(p, facet);
+    case 0:
+        return Length(p.x, p.y) - 0.80;
+    case 1:
+        return Box(p, 0.62, 0.62) - 0.10;
+    case 2:
+        return Polygon(Point { p.x, p.y + 0.24 }, 3, 0.46, -kPi / 2.0);
+    case 3:
+        return (std::abs(p.x) + std::abs(p.y) - 0.84) / std::sqrt(2.0);
+    case 4:
+        return Star(Point { p.x, p.y + 0.06 }, 0.88, 0.45);
+    case 5:
+        return std::min(Box(p, 0.78, 0.26), Box(p, 0.26, 0.78)) - 0.04;
+    case 6:
+        return Polygon(p, 6, 0.72, kPi / 6.0);
+    case 7:
+        return Rock(p, facet);
     case 8: {
         const Point q { (p.x - p.y) * std::sqrt(0.5), (p.x + p.y) * std::sqrt(0.5) };
         return std::min(Box(q, 0.84, 0.22), Box(q, 0.22, 0.84)) - 0.04;
     }
-    case 9: return Polygon(Point { p.x, p.y + 0.06 }, 5, 0.66, -kPi / 2.0);
-    case 10: return Polygon(Point { p.x, p.y - 0.24 }, 3, 0.46, kPi / 2.0);
-    default: return Box(p, 0.80, 0.36) - 0.04;
+    case 9:
+        return Polygon(Point { p.x, p.y + 0.06 }, 5, 0.66, -kPi / 2.0);
+    case 10:
+        return Polygon(Point { p.x, p.y - 0.24 }, 3, 0.46, kPi / 2.0);
+    default:
+        return Box(p, 0.80, 0.36) - 0.04;
     }
 }
 
@@ -234,7 +247,8 @@ std::string EncodeTgaRunLength(const Image& image)
                 continue;
             }
             std::uint32_t raw = 1;
-            while (x + raw < image.GetWidth() && raw < 128 && !(x + raw + 1 < image.GetWidth() && same(x + raw, x + raw + 1))) {
+            while (x + raw < image.GetWidth() && raw < 128
+                && !(x + raw + 1 < image.GetWidth() && same(x + raw, x + raw + 1))) {
                 ++raw;
             }
             out.push_back(static_cast<char>(raw - 1));
@@ -258,8 +272,14 @@ std::string EncodeTga(const Image& image)
 Color GridCellColor(std::uint32_t index)
 {
     static const Color kColors[] = {
-        { 1.0f, 0.0f, 0.0f, 1.0f }, { 0.0f, 1.0f, 0.0f, 1.0f }, { 0.0f, 0.0f, 1.0f, 1.0f }, { 1.0f, 1.0f, 0.0f, 1.0f },
-        { 0.0f, 1.0f, 1.0f, 1.0f }, { 1.0f, 0.0f, 1.0f, 1.0f }, { 1.0f, 1.0f, 1.0f, 1.0f }, { 0.5f, 0.25f, 0.0f, 1.0f },
+        { 1.0f, 0.0f, 0.0f, 1.0f },
+        { 0.0f, 1.0f, 0.0f, 1.0f },
+        { 0.0f, 0.0f, 1.0f, 1.0f },
+        { 1.0f, 1.0f, 0.0f, 1.0f },
+        { 0.0f, 1.0f, 1.0f, 1.0f },
+        { 1.0f, 0.0f, 1.0f, 1.0f },
+        { 1.0f, 1.0f, 1.0f, 1.0f },
+        { 0.5f, 0.25f, 0.0f, 1.0f },
     };
     return kColors[index % (sizeof(kColors) / sizeof(kColors[0]))];
 }
@@ -287,7 +307,8 @@ Image GridPicture(std::uint32_t columns, std::uint32_t rows, std::uint32_t cell)
     return image;
 }
 
-Image SymbolGridPicture(std::uint32_t columns, std::uint32_t rows, std::uint32_t width, std::uint32_t height, std::uint32_t bits)
+Image SymbolGridPicture(
+    std::uint32_t columns, std::uint32_t rows, std::uint32_t width, std::uint32_t height, std::uint32_t bits)
 {
     Image image;
     if (columns == 0 || rows == 0) {

@@ -37,7 +37,8 @@ Image GridPicture(std::uint32_t columns, std::uint32_t rows, std::uint32_t cell)
 // with a dark outline and a light highlight; the centre of each symbol is its plain colour and a
 // margin of every cell lies outside all symbols. 8 bits: the symbols' coverage; 24 bits: their
 // colours over one dark neutral background shared by all cells; 32 bits: both.
-Image SymbolGridPicture(std::uint32_t columns, std::uint32_t rows, std::uint32_t width, std::uint32_t height, std::uint32_t bits);
+Image SymbolGridPicture(
+    std::uint32_t columns, std::uint32_t rows, std::uint32_t width, std::uint32_t height, std::uint32_t bits);
 
 // One colour all over, of 8, 24 or 32 bits.
 Image SolidPicture(std::uint32_t width, std::uint32_t height, std::uint32_t bits, const Color& color);

@@ -25,30 +25,26 @@ constexpr std::int32_t kStoneColour = 9;
 
 using Coord = std::pair<int, int>;
 
-struct LatticeLine
-{
+struct LatticeLine {
     std::vector<Coord> slots;
     bool closed { false };
 };
 
-struct FallLine
-{
+struct FallLine {
     // From the root side towards the far end.
     std::vector<Coord> slots;
     // From the first slot of a run to the root above it.
     Vector2 towardsRoot;
 };
 
-enum class BoardKind
-{
+enum class BoardKind {
     None,
     Grid,
     Hex,
     Ring,
 };
 
-struct Description
-{
+struct Description {
     BoardKind kind { BoardKind::None };
     int sizeA { 0 };
     int sizeB { 0 };
@@ -59,8 +55,7 @@ struct Description
     std::string form;
 };
 
-struct Lattice
-{
+struct Lattice {
     // Slots in the order their cells are written.
     std::vector<Coord> slots;
     std::map<Coord, Vector2> positions;
@@ -95,7 +90,8 @@ Lattice MakeGrid(const Description& d)
         for (int column = 0; column < d.sizeA; ++column) {
             const Coord c { column, row };
             lattice.slots.push_back(c);
-            lattice.positions[c] = { left + static_cast<float>(column) * d.spacing, top - static_cast<float>(row) * d.spacing };
+            lattice.positions[c]
+                = { left + static_cast<float>(column) * d.spacing, top - static_cast<float>(row) * d.spacing };
             line.slots.push_back(c);
         }
         lattice.links.push_back(line);
@@ -166,13 +162,15 @@ Lattice MakeRing(const Description& d)
     const int rings = d.sizeA;
     const int cells = d.sizeB;
     // The chord between neighbours, not the arc, must be a spacing, or their chips would overlap.
-    const float inner = std::max(d.spacing, d.spacing / (2.0f * std::sin(std::numbers::pi_v<float> / static_cast<float>(cells))));
+    const float inner
+        = std::max(d.spacing, d.spacing / (2.0f * std::sin(std::numbers::pi_v<float> / static_cast<float>(cells))));
     for (int ring = 0; ring < rings; ++ring) {
         const float radius = inner + static_cast<float>(ring) * d.spacing;
         LatticeLine line;
         line.closed = true;
         for (int j = 0; j < cells; ++j) {
-            const float angle = std::numbers::pi_v<float> * 0.5f - 2.0f * std::numbers::pi_v<float> * static_cast<float>(j) / static_cast<float>(cells);
+            const float angle = std::numbers::pi_v<float> * 0.5f
+                - 2.0f * std::numbers::pi_v<float> * static_cast<float>(j) / static_cast<float>(cells);
             const Coord c { ring, j };
             lattice.slots.push_back(c);
             lattice.positions[c] = { radius * std::cos(angle), radius * std::sin(angle) };
@@ -200,14 +198,30 @@ bool ApplyMarks(const std::string& marks, CellRecord& cell)
 {
     for (const char mark : marks) {
         switch (mark) {
-        case 'k': cell.key = 1; break;
-        case 'K': cell.key = 2; break;
-        case 'i': cell.ice = 1; break;
-        case 't': cell.tough = 1; break;
-        case 's': cell.color = kStoneColour; break;
-        case 'b': cell.bomb = 1; break;
-        case 'x': cell.bomb = 2; break;
-        case 'd': cell.bomb = 3; break;
+        case 'k':
+            cell.key = 1;
+            break;
+        case 'K':
+            cell.key = 2;
+            break;
+        case 'i':
+            cell.ice = 1;
+            break;
+        case 't':
+            cell.tough = 1;
+            break;
+        case 's':
+            cell.color = kStoneColour;
+            break;
+        case 'b':
+            cell.bomb = 1;
+            break;
+        case 'x':
+            cell.bomb = 2;
+            break;
+        case 'd':
+            cell.bomb = 3;
+            break;
         default:
             if (mark < kLowestColour || mark > kHighestColour) {
                 return false;
@@ -291,8 +305,7 @@ public:
     Connections(const Lattice& lattice, LevelData& level)
         : m_lattice(lattice)
         , m_level(level)
-    {
-    }
+    {}
 
     void Join(std::int32_t a, std::int32_t b)
     {
@@ -359,7 +372,9 @@ bool BuildLevelFromDescription(const std::string& text, LevelData& out, std::str
     if (!Parse(text, d, error)) {
         return false;
     }
-    const Lattice lattice = d.kind == BoardKind::Grid ? MakeGrid(d) : d.kind == BoardKind::Hex ? MakeHex(d) : MakeRing(d);
+    const Lattice lattice = d.kind == BoardKind::Grid ? MakeGrid(d)
+        : d.kind == BoardKind::Hex                    ? MakeHex(d)
+                                                      : MakeRing(d);
 
     LevelData level;
     level.pathFormName = d.form;
@@ -377,14 +392,16 @@ bool BuildLevelFromDescription(const std::string& text, LevelData& out, std::str
     }
     for (const Coord& hole : d.holes) {
         if (lattice.positions.count(hole) == 0) {
-            return Fail(error, 0, "hole " + std::to_string(hole.first) + " " + std::to_string(hole.second) + " is off the board");
+            return Fail(error, 0,
+                "hole " + std::to_string(hole.first) + " " + std::to_string(hole.second) + " is off the board");
         }
     }
     for (std::size_t i = 0; i < d.marks.size(); ++i) {
         const auto& [c, marks] = d.marks[i];
         const auto found = index.find(c);
         if (found == index.end()) {
-            return Fail(error, d.markLines[i], "no cell at " + std::to_string(c.first) + " " + std::to_string(c.second));
+            return Fail(
+                error, d.markLines[i], "no cell at " + std::to_string(c.first) + " " + std::to_string(c.second));
         }
         if (!ApplyMarks(marks, level.cells[static_cast<std::size_t>(found->second)])) {
             return Fail(error, d.markLines[i], "unknown mark in \"" + marks + "\"");

@@ -97,8 +97,8 @@ ParticleFile SparksParticles()
     const Color red { 1.0f, 0.1f, 0.0f, 0.0f };
     for (int k = 0; k < PARTICLE_KEYS; ++k) {
         const float t = static_cast<float>(k) / (PARTICLE_KEYS - 1);
-        d.color[k] = { yellow.r + (red.r - yellow.r) * t, yellow.g + (red.g - yellow.g) * t, yellow.b + (red.b - yellow.b) * t,
-            yellow.a + (red.a - yellow.a) * t };
+        d.color[k] = { yellow.r + (red.r - yellow.r) * t, yellow.g + (red.g - yellow.g) * t,
+            yellow.b + (red.b - yellow.b) * t, yellow.a + (red.a - yellow.a) * t };
     }
     return file;
 }
@@ -171,7 +171,8 @@ ParticleFile BoardEffect(const EffectLine& line)
     d.duration = line.duration;
     d.smooth_emission = line.burst ? 0 : 1;
     const float perSecond = line.emission;
-    file.max_particles = static_cast<std::uint32_t>(line.burst ? line.emission : perSecond * line.lifetime * 1.5f + 4.0f);
+    file.max_particles
+        = static_cast<std::uint32_t>(line.burst ? line.emission : perSecond * line.lifetime * 1.5f + 4.0f);
     if (line.burst)
         d.emission[0] = line.emission;
     for (int k = 0; k < PARTICLE_KEYS; ++k) {

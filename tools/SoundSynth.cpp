@@ -38,8 +38,7 @@ class Noise
 public:
     explicit Noise(std::uint32_t seed)
         : m_state(seed | 1u)
-    {
-    }
+    {}
     double Next()
     {
         m_state ^= m_state << 13;
@@ -201,10 +200,12 @@ Pcm Effect(const std::string& name)
     } else if (Has(name, "destroy") || Has(name, "explosion") || Has(name, "lightning") || Has(name, "discard")) {
         kind = Kind::Burst;
         seconds = 0.5;
-    } else if (Has(name, "lose") || Has(name, "no_more") || Has(name, "wrong") || Has(name, "ending") || Has(name, "unswap")) {
+    } else if (Has(name, "lose") || Has(name, "no_more") || Has(name, "wrong") || Has(name, "ending")
+        || Has(name, "unswap")) {
         kind = Kind::Fall;
         seconds = 0.45;
-    } else if (Has(name, "appear") || Has(name, "show") || Has(name, "start") || Has(name, "ready") || Has(name, "swap")) {
+    } else if (Has(name, "appear") || Has(name, "show") || Has(name, "start") || Has(name, "ready")
+        || Has(name, "swap")) {
         kind = Kind::Rise;
         seconds = 0.3;
     } else if (Has(name, "complete") || Has(name, "trophy") || Has(name, "medal") || Has(name, "finish")) {

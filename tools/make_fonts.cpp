@@ -82,7 +82,8 @@ bool Rasterise(FT_Library library, const std::string& path, Face& out)
                     if (x < 0 || x >= cell.width || y < 0 || y >= out.lineHeight) {
                         continue;
                     }
-                    cell.coverage[static_cast<std::size_t>(y) * cell.width + x] = bitmap.buffer[row * bitmap.pitch + column];
+                    cell.coverage[static_cast<std::size_t>(y) * cell.width + x]
+                        = bitmap.buffer[row * bitmap.pitch + column];
                 }
             }
             if (c == U' ') {

@@ -66,7 +66,8 @@ int main(int argc, char** argv)
             return 1;
         }
         std::string name = source.stem().string();
-        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        std::transform(
+            name.begin(), name.end(), name.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
         cMemoryStream bytes;
         level.Write(bytes, version);
         const std::filesystem::path target = folder / (name + ".blf");

@@ -113,11 +113,13 @@ int main(int argc, char** argv)
     ok &= Save(models / "morph.mlf", modelgen::WriteModel(modelgen::MorphModel()));
     ok &= Save(models / "skinned.mlf", modelgen::WriteModel(modelgen::SkinnedModel()));
     ok &= Save(models / "keyed.mlf", modelgen::WriteModel(modelgen::TransformKeyModel()));
-    ok &= Save(models / "skin.tga", imagegen::EncodeTga(imagegen::SolidPicture(16, 16, 24, Color { 0.2f, 0.6f, 1.0f, 1.0f })));
+    ok &= Save(
+        models / "skin.tga", imagegen::EncodeTga(imagegen::SolidPicture(16, 16, 24, Color { 0.2f, 0.6f, 1.0f, 1.0f })));
     ok &= Save(models / "models.resource", kModelList);
     ok &= Save(particles / "sparks.psf", modelgen::WriteParticleFile(modelgen::SparksParticles()));
     ok &= Save(particles / "puff.psf", modelgen::WriteParticleFile(modelgen::PuffParticles()));
-    ok &= Save(particles / "spark.tga", imagegen::EncodeTga(imagegen::SolidPicture(16, 16, 24, Color { 1.0f, 1.0f, 1.0f, 1.0f })));
+    ok &= Save(particles / "spark.tga",
+        imagegen::EncodeTga(imagegen::SolidPicture(16, 16, 24, Color { 1.0f, 1.0f, 1.0f, 1.0f })));
     ok &= Save(particles / "spark_alpha.tga", imagegen::EncodeTga(imagegen::SpotPicture(32)));
     ok &= Save(particles / "particles.resource", kParticleList);
     const std::filesystem::path effects = data / "particle systems";
@@ -127,7 +129,8 @@ int main(int argc, char** argv)
     ok &= Save(effects / "particle systems.resource", EffectList(board));
     ok &= Save(data / "connections" / "lightning.tga", imagegen::EncodeTga(LightningPicture()));
     ok &= Save(data / "connections" / "connections.resource", kConnectionList);
-    ok &= Save(data / "sand" / "sand.tga", imagegen::EncodeTga(imagegen::SolidPicture(16, 16, 24, Color { 0.9f, 0.75f, 0.4f, 1.0f })));
+    ok &= Save(data / "sand" / "sand.tga",
+        imagegen::EncodeTga(imagegen::SolidPicture(16, 16, 24, Color { 0.9f, 0.75f, 0.4f, 1.0f })));
     ok &= Save(data / "sand" / "sand.resource", kSandList);
     for (int i = 2; i < argc; ++i) {
         ok &= guigen::WriteGuiData(data, argv[i]);

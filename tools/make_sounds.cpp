@@ -13,17 +13,74 @@
 namespace {
 
 const char* const kEffects[] = {
-    "appear_discard", "appear_linear", "appear_simple", "bonus_sand", "button02", "button03", "chip_ice_destroy",
-    "chip_lightning", "chip_score", "chip_score_key", "chip_select", "chip_swap", "chip_tough_destroy", "chip_unswap",
-    "coin_finish", "coin_start", "combo", "crystal_finish", "crystal_start", "got_trophy", "journal_page",
-    "level_complete", "level_lose", "level_show", "level_start", "mana", "medal_complete", "medal_stage_screen",
-    "minigame_0_change", "minigame_0_match", "minigame_0_select", "minigame_1_match", "minigame_1_swap",
-    "minigame_2_click", "minigame_2_showpics", "minigame_2_wrong", "minigame_3_move", "minigame_4_click",
-    "minigame_4_fit", "minigame_4_release", "minigame_complete", "no_more_moves", "popup_combo_0", "popup_combo_1",
-    "popup_combo_2", "powerup_discard", "powerup_linear", "powerup_simple", "rune_appear", "score_count", "score_show",
-    "shop_buy", "shop_totem_cancel", "shop_totem_select", "stage_photo_appear", "text", "time_ending", "totem_destroy",
-    "totem_destroy_explosion", "totem_discard", "totem_discard_explosion", "totem_explosion",
-    "totem_explosion_explosion", "totem_ready_0", "totem_ready_1", "totem_ready_2", "totem_reshuffle", "totem_swap",
+    "appear_discard",
+    "appear_linear",
+    "appear_simple",
+    "bonus_sand",
+    "button02",
+    "button03",
+    "chip_ice_destroy",
+    "chip_lightning",
+    "chip_score",
+    "chip_score_key",
+    "chip_select",
+    "chip_swap",
+    "chip_tough_destroy",
+    "chip_unswap",
+    "coin_finish",
+    "coin_start",
+    "combo",
+    "crystal_finish",
+    "crystal_start",
+    "got_trophy",
+    "journal_page",
+    "level_complete",
+    "level_lose",
+    "level_show",
+    "level_start",
+    "mana",
+    "medal_complete",
+    "medal_stage_screen",
+    "minigame_0_change",
+    "minigame_0_match",
+    "minigame_0_select",
+    "minigame_1_match",
+    "minigame_1_swap",
+    "minigame_2_click",
+    "minigame_2_showpics",
+    "minigame_2_wrong",
+    "minigame_3_move",
+    "minigame_4_click",
+    "minigame_4_fit",
+    "minigame_4_release",
+    "minigame_complete",
+    "no_more_moves",
+    "popup_combo_0",
+    "popup_combo_1",
+    "popup_combo_2",
+    "powerup_discard",
+    "powerup_linear",
+    "powerup_simple",
+    "rune_appear",
+    "score_count",
+    "score_show",
+    "shop_buy",
+    "shop_totem_cancel",
+    "shop_totem_select",
+    "stage_photo_appear",
+    "text",
+    "time_ending",
+    "totem_destroy",
+    "totem_destroy_explosion",
+    "totem_discard",
+    "totem_discard_explosion",
+    "totem_explosion",
+    "totem_explosion_explosion",
+    "totem_ready_0",
+    "totem_ready_1",
+    "totem_ready_2",
+    "totem_reshuffle",
+    "totem_swap",
     "totem_swap_select",
 };
 
@@ -68,13 +125,16 @@ int main(int argc, char** argv)
     for (const Track& track : kTracks) {
         jobs.push_back(std::async(std::launch::async, [&root, track, seed] {
             const std::string ogg = soundgen::EncodeOgg(soundgen::Music(seed, track.seconds), track.quality);
-            return !ogg.empty() && tools::SaveDataFile("make_sounds", root / "music" / (std::string(track.name) + ".ogg"), ogg);
+            return !ogg.empty()
+                && tools::SaveDataFile("make_sounds", root / "music" / (std::string(track.name) + ".ogg"), ogg);
         }));
         ++seed;
     }
     bool ok = true;
     for (const std::string& name : effects) {
-        ok = tools::SaveDataFile("make_sounds", root / "game" / (name + ".wav"), soundgen::MakeWav(soundgen::Effect(name))) && ok;
+        ok = tools::SaveDataFile(
+                 "make_sounds", root / "game" / (name + ".wav"), soundgen::MakeWav(soundgen::Effect(name)))
+            && ok;
     }
     for (auto& job : jobs) {
         ok = job.get() && ok;

@@ -59,8 +59,7 @@ void BoundingBox::Update(bool transformed)
         m_world_max = Vector3 { -kFar, -kFar, -kFar };
         for (int corner = 0; corner < 8; ++corner) {
             const Vector3 local { (corner & 1) ? m_local_max.x : m_local_min.x,
-                                  (corner & 2) ? m_local_max.y : m_local_min.y,
-                                  (corner & 4) ? m_local_max.z : m_local_min.z };
+                (corner & 2) ? m_local_max.y : m_local_min.y, (corner & 4) ? m_local_max.z : m_local_min.z };
             Vector3 world;
             TransformPoint(world, local, m_transform);
             m_world_min = Min(m_world_min, world);

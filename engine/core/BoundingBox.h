@@ -9,7 +9,8 @@
 // the Set, SetTransform and two-corner constructor that call it), never in
 // AddPoint, so a box grown point by point must be recomputed before its world
 // values are read.
-class BoundingBox final {
+class BoundingBox final
+{
 public:
     // The empty box: local minimum (F, F, F) and maximum (-F, -F, -F) with F
     // the largest finite float, so that the first AddPoint sets both corners.

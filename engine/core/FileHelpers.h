@@ -30,8 +30,7 @@ void RemoveFile(const std::string& path);
 // How reading a whole file ended. A file that is missing is normal for a first start; one
 // that exists but cannot be read (permissions, an I/O error, a folder in its place) is not,
 // and taking it for missing would let defaults be saved over what it holds.
-enum class FileReadResult
-{
+enum class FileReadResult {
     Read,
     Missing,
     Unreadable,

@@ -8,8 +8,7 @@ namespace {
 // transposed clip matrix.
 void SetCombined(Plane& plane, const float* w, const float* axis, float sign)
 {
-    plane.Set(w[0] + sign * axis[0], w[1] + sign * axis[1], w[2] + sign * axis[2],
-              w[3] + sign * axis[3]);
+    plane.Set(w[0] + sign * axis[0], w[1] + sign * axis[1], w[2] + sign * axis[2], w[3] + sign * axis[3]);
 }
 
 } // namespace

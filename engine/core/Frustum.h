@@ -9,7 +9,8 @@ class Matrix4;
 
 // The six clipping planes of a camera, each facing inwards: a point is inside
 // when it lies on the positive side of all six.
-class Frustum {
+class Frustum
+{
 public:
     // The order in which Build stores the planes, in clip-space terms.
     enum class Side : std::size_t {

@@ -95,7 +95,8 @@ bool InputManager::Init(bool joysticks)
     // A child window takes no input of its own: the devices follow its parent.
     platform::Window* window = app->GetParentWindow() ? app->GetParentWindow() : app->GetWindow();
 
-    if (platform::InputFailed(platform::InputSystem::Create(app->GetInstanceHandle(), platform::INPUT_VERSION, &m_input)))
+    if (platform::InputFailed(
+            platform::InputSystem::Create(app->GetInstanceHandle(), platform::INPUT_VERSION, &m_input)))
         return false;
 
     platform::InputDevice* keyboard = nullptr;

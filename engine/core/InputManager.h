@@ -26,9 +26,9 @@ class InputManager final : public Singletone<InputManager>
 {
 public:
     enum Slot : std::int32_t {
-        SLOT_KEYBOARD = 0, // by scan code, non-zero while down
-        SLOT_COMBINED = 1, // 0 Enter, 1 Alt, 2 Ctrl, 3 Shift (either key), 255 any key down
-        SLOT_MOUSE = 2, // 0 left, 1 right, 2 middle, 3 fourth button
+        SLOT_KEYBOARD = 0,   // by scan code, non-zero while down
+        SLOT_COMBINED = 1,   // 0 Enter, 1 Alt, 2 Ctrl, 3 Shift (either key), 255 any key down
+        SLOT_MOUSE = 2,      // 0 left, 1 right, 2 middle, 3 fourth button
         SLOT_JOYSTICK_1 = 3, // to 6: buttons 0 to 31; 255 any of buttons 0 to 15 down
         SLOT_COUNT = 7,
         SLOT_ANY_CHANGE = 15,

@@ -33,7 +33,8 @@ std::int32_t LayoutWord(platform::KeyboardLayout layout)
 LocalizationManager::LocalizationManager()
 {
     for (const BuiltInLanguage& language : kBuiltInLanguages)
-        m_languages.push_back(std::make_unique<LanguageInfo>(LanguageInfo { language.code, language.lcid, language.locale_name }));
+        m_languages.push_back(
+            std::make_unique<LanguageInfo>(LanguageInfo { language.code, language.lcid, language.locale_name }));
 }
 
 LocalizationManager::~LocalizationManager()

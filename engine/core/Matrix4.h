@@ -10,7 +10,8 @@
 //
 // Every operation that applies another transform R sets this = this x R:
 // R acts after whatever the matrix already did.
-class Matrix4 final {
+class Matrix4 final
+{
 public:
     static const Matrix4 Identity;
 
@@ -52,10 +53,22 @@ public:
     bool Invert();
 
     float m[16] {
-        1.0f, 0.0f, 0.0f, 0.0f,
-        0.0f, 1.0f, 0.0f, 0.0f,
-        0.0f, 0.0f, 1.0f, 0.0f,
-        0.0f, 0.0f, 0.0f, 1.0f,
+        1.0f,
+        0.0f,
+        0.0f,
+        0.0f,
+        0.0f,
+        1.0f,
+        0.0f,
+        0.0f,
+        0.0f,
+        0.0f,
+        1.0f,
+        0.0f,
+        0.0f,
+        0.0f,
+        0.0f,
+        1.0f,
     };
 };
 

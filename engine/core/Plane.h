@@ -2,7 +2,8 @@
 
 // The plane a x + b y + c z + d = 0, kept with a unit normal (a, b, c)
 // whenever the normal is long enough to normalise.
-class Plane {
+class Plane
+{
 public:
     Plane() = default;
     Plane(const Plane&) = default;

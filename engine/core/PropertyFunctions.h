@@ -21,8 +21,7 @@ public:
     PropertyFunctions(const Getter& getter, const Setter& setter)
         : m_getter(getter)
         , m_setter(setter)
-    {
-    }
+    {}
 
     ~PropertyFunctions() override
     {

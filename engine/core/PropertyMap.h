@@ -29,8 +29,8 @@ public:
     // Binds the name to an owner's getter and setter (T = std::string, int or bool); either
     // may be empty. A value already set under the name is handed to the setter at once.
     template <class T>
-    void BindFunctions(const std::string& name, const cSharedPtr<cDelegate<T&>>& getter,
-        const cSharedPtr<cDelegate<T const&>>& setter)
+    void BindFunctions(
+        const std::string& name, const cSharedPtr<cDelegate<T&>>& getter, const cSharedPtr<cDelegate<T const&>>& setter)
     {
         GetEntry(name).Bind(cSharedPtr<PropertyValue>(new PropertyFunctions<T>(getter, setter)));
     }

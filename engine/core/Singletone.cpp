@@ -17,8 +17,7 @@
 
 namespace {
 
-struct Registry
-{
+struct Registry {
     std::vector<SingletoneBase*> entries;
     ~Registry();
 };

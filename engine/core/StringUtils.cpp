@@ -328,8 +328,7 @@ void WideToUtf8(const WString& in, std::string& out)
     result.reserve(in.size());
     for (std::size_t i = 0; i < in.size(); ++i) {
         const char32_t unit = in[i];
-        if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < in.size() && in[i + 1] >= 0xDC00
-            && in[i + 1] <= 0xDFFF) {
+        if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < in.size() && in[i + 1] >= 0xDC00 && in[i + 1] <= 0xDFFF) {
             AppendUtf8(result, 0x10000 + ((unit - 0xD800) << 10) + (in[i + 1] - 0xDC00));
             ++i;
         } else if (unit >= 0xD800 && unit <= 0xDFFF) {

@@ -15,8 +15,7 @@ struct UnclearedAllocator : std::allocator<T> {
     UnclearedAllocator() = default;
     template <class U>
     explicit UnclearedAllocator(const UnclearedAllocator<U>&) noexcept
-    {
-    }
+    {}
     template <class U>
     void construct(U* at) noexcept
     {

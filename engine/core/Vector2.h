@@ -1,9 +1,13 @@
 #pragma once
 
-class Vector2 final {
+class Vector2 final
+{
 public:
     constexpr Vector2() = default;
-    constexpr Vector2(float x_, float y_) : x(x_), y(y_) {}
+    constexpr Vector2(float x_, float y_)
+        : x(x_)
+        , y(y_)
+    {}
 
     // The three comparisons hold on both axes at once; together they are the
     // point-in-rectangle test: p lies in [lo, hi] when

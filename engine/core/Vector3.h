@@ -2,12 +2,20 @@
 
 #include "engine/core/Vector2.h"
 
-class Vector3 final {
+class Vector3 final
+{
 public:
     constexpr Vector3() = default;
-    constexpr Vector3(float x_, float y_, float z_) : x(x_), y(y_), z(z_) {}
+    constexpr Vector3(float x_, float y_, float z_)
+        : x(x_)
+        , y(y_)
+        , z(z_)
+    {}
     // Board and screen positions are planar: they enter 3D with z = 0.
-    constexpr Vector3(const Vector2& v) : x(v.x), y(v.y) {}
+    constexpr Vector3(const Vector2& v)
+        : x(v.x)
+        , y(v.y)
+    {}
 
     constexpr Vector3 operator+(const Vector3& v) const { return { x + v.x, y + v.y, z + v.z }; }
     constexpr Vector3 operator-(const Vector3& v) const { return { x - v.x, y - v.y, z - v.z }; }

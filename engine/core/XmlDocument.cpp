@@ -13,8 +13,7 @@ class XmlWriter final
 public:
     explicit XmlWriter(cStream& target)
         : m_target(target)
-    {
-    }
+    {}
 
     void Put(const std::string& piece)
     {
@@ -60,13 +59,11 @@ private:
 
 XmlDocument::XmlDocument()
     : m_root("default")
-{
-}
+{}
 
 XmlDocument::XmlDocument(const std::string& rootName)
     : m_root(rootName)
-{
-}
+{}
 
 XmlDocument::XmlDocument(cStream& source)
     : m_root(std::string())

@@ -24,8 +24,7 @@ XmlNode* XmlNode::FindNamed(XmlNode* first, std::string_view name)
 
 XmlNode::XmlNode(const std::string& name)
     : name(name)
-{
-}
+{}
 
 XmlNode::~XmlNode()
 {

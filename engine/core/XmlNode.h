@@ -55,8 +55,7 @@ public:
 
 private:
     // One of the two lists a node holds; the last entry is kept so appends do not walk.
-    struct List
-    {
+    struct List {
         XmlNode* first { nullptr };
         XmlNode* last { nullptr };
     };

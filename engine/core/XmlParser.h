@@ -30,8 +30,7 @@ public:
     std::size_t GetPosition() const { return m_position; }
 
 private:
-    enum class State
-    {
+    enum class State {
         OutsideTags,
         AfterLessThan,
         InEndTag,

@@ -58,7 +58,8 @@ bool cApplication::Create(const WindowCreateInfo& info, const char* className, c
         return false;
     }
     if (platform::IsHeadlessDisplay())
-        LOG_WARNING("No display: the \"%s\" video driver draws offscreen and nothing is seen", platform::VideoDriverName());
+        LOG_WARNING(
+            "No display: the \"%s\" video driver draws offscreen and nothing is seen", platform::VideoDriverName());
     if (info.showCommand != 0)
         platform::ShowAppWindow(m_window);
     return true;
@@ -152,7 +153,8 @@ void cApplication::AddActivateHandler(const cSharedPtr<cDelegate<bool>>& handler
 
 void cApplication::RemoveActivateHandler(const cSharedPtr<cDelegate<bool>>& handler)
 {
-    std::erase_if(m_activate_handlers, [&](const cSharedPtr<cDelegate<bool>>& listed) { return DelegatesEqual(listed, handler); });
+    std::erase_if(m_activate_handlers,
+        [&](const cSharedPtr<cDelegate<bool>>& listed) { return DelegatesEqual(listed, handler); });
 }
 
 void cApplication::OnCloseRequest()
@@ -181,7 +183,8 @@ char16_t cApplication::KeyCodeToWideChar(std::uintptr_t code)
     return static_cast<char16_t>(code & 0xFF);
 }
 
-std::intptr_t cApplication::WindowProc(platform::Window* window, std::uint32_t message, std::uintptr_t wparam, std::intptr_t lparam)
+std::intptr_t cApplication::WindowProc(
+    platform::Window* window, std::uint32_t message, std::uintptr_t wparam, std::intptr_t lparam)
 {
     switch (message) {
     case platform::MSG_DESTROY:
@@ -232,7 +235,8 @@ std::intptr_t cApplication::WindowProc(platform::Window* window, std::uint32_t m
     }
 }
 
-std::intptr_t cApplication::StaticWindowProc(platform::Window* window, std::uint32_t message, std::uintptr_t wparam, std::intptr_t lparam)
+std::intptr_t cApplication::StaticWindowProc(
+    platform::Window* window, std::uint32_t message, std::uintptr_t wparam, std::intptr_t lparam)
 {
     return Instance()->WindowProc(window, message, wparam, lparam);
 }

@@ -62,8 +62,10 @@ public:
     // the application calls it so that no handler outlives its object.
     void RemoveActivateHandler(const cSharedPtr<cDelegate<bool>>& handler);
 
-    std::intptr_t WindowProc(platform::Window* window, std::uint32_t message, std::uintptr_t wparam, std::intptr_t lparam);
-    static std::intptr_t StaticWindowProc(platform::Window* window, std::uint32_t message, std::uintptr_t wparam, std::intptr_t lparam);
+    std::intptr_t WindowProc(
+        platform::Window* window, std::uint32_t message, std::uintptr_t wparam, std::intptr_t lparam);
+    static std::intptr_t StaticWindowProc(
+        platform::Window* window, std::uint32_t message, std::uintptr_t wparam, std::intptr_t lparam);
 
     platform::Window* GetWindow() const { return m_window; }
     // The window given as parent at creation; null for a top-level window.

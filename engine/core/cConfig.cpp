@@ -33,7 +33,10 @@ cConfig::cConfig()
     SetValue("hard_log", "true");
 }
 
-void cConfig::SetValue(const std::string& key, const std::string& text) { m_values.GetEntry(key).SetText(text); }
+void cConfig::SetValue(const std::string& key, const std::string& text)
+{
+    m_values.GetEntry(key).SetText(text);
+}
 
 void cConfig::SetValue(const std::string& key, ConfigPersistence persistence, const std::string& text)
 {
@@ -43,7 +46,10 @@ void cConfig::SetValue(const std::string& key, ConfigPersistence persistence, co
     SetValue(key, text);
 }
 
-std::string cConfig::GetValue(const std::string& key) { return m_values.GetEntry(key).GetText(); }
+std::string cConfig::GetValue(const std::string& key)
+{
+    return m_values.GetEntry(key).GetText();
+}
 
 void cConfig::AddPersistentKey(const std::string& key)
 {
@@ -52,7 +58,10 @@ void cConfig::AddPersistentKey(const std::string& key)
     }
 }
 
-std::string cConfig::GetFileName() { return GetValue("engine_directory") + "\\" + GetValue("short_name") + ".xml"; }
+std::string cConfig::GetFileName()
+{
+    return GetValue("engine_directory") + "\\" + GetValue("short_name") + ".xml";
+}
 
 void cConfig::Load()
 {
@@ -65,7 +74,8 @@ void cConfig::Load()
     cMemoryStream bytes;
     const FileReadResult read = ReadWholeFile(fileName, bytes);
     if (read == FileReadResult::Unreadable) {
-        m_load_problems.push_back("Configuration " + fileName + " cannot be read: the settings are the defaults, and it is not saved over");
+        m_load_problems.push_back(
+            "Configuration " + fileName + " cannot be read: the settings are the defaults, and it is not saved over");
     }
     if (read != FileReadResult::Read) {
         return;
@@ -80,9 +90,11 @@ void cConfig::Load()
         const std::string aside = KeepDamagedFile(fileName, bytes, "not a configuration file");
         if (aside.empty()) {
             ProtectFile(fileName);
-            m_load_problems.push_back("Configuration " + fileName + " is damaged and could not be kept aside: it is not saved over");
+            m_load_problems.push_back(
+                "Configuration " + fileName + " is damaged and could not be kept aside: it is not saved over");
         } else {
-            m_load_problems.push_back("Configuration " + fileName + " is damaged: kept as " + aside + ", the settings are the defaults");
+            m_load_problems.push_back(
+                "Configuration " + fileName + " is damaged: kept as " + aside + ", the settings are the defaults");
         }
         return;
     }

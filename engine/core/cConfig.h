@@ -7,8 +7,7 @@
 #include <vector>
 
 // Whether cConfig::Save writes a key back to the configuration file.
-enum class ConfigPersistence
-{
+enum class ConfigPersistence {
     Transient,
     Persistent,
 };

@@ -35,8 +35,7 @@ public:
     cMemberDelegate(Method method, C* object)
         : m_method(method)
         , m_object(object)
-    {
-    }
+    {}
 
     void* GetObject() const override { return m_object; }
 
@@ -71,8 +70,7 @@ public:
 
     explicit cStaticDelegate(Function function)
         : m_function(function)
-    {
-    }
+    {}
 
     void* GetObject() const override { return reinterpret_cast<void*>(m_function); }
     const void* GetMethod() const override { return nullptr; }

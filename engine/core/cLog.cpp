@@ -34,11 +34,20 @@ std::string ColorText(const Color& color)
     return text;
 }
 
-std::string FontTag(const Color& color) { return "<FONT color=\"" + ColorText(color) + "\">"; }
+std::string FontTag(const Color& color)
+{
+    return "<FONT color=\"" + ColorText(color) + "\">";
+}
 
-std::string BodyTag(const Color& color) { return "<BODY bgcolor=\"" + ColorText(color) + "\">"; }
+std::string BodyTag(const Color& color)
+{
+    return "<BODY bgcolor=\"" + ColorText(color) + "\">";
+}
 
-bool IsOn(const std::string& text) { return text == "1" || text == "true"; }
+bool IsOn(const std::string& text)
+{
+    return text == "1" || text == "true";
+}
 
 } // namespace
 
@@ -144,7 +153,10 @@ void cLog::Write(const std::string& message)
     }
 }
 
-void cLog::SetTimeSource(TimeSource source) { m_time_source = std::move(source); }
+void cLog::SetTimeSource(TimeSource source)
+{
+    m_time_source = std::move(source);
+}
 
 void cLog::WriteEntry(LogLevel level, const std::string& entry)
 {
@@ -217,14 +229,18 @@ bool cLog::OpenFile()
     return true;
 }
 
-void cLog::CloseFile() { m_file.reset(); }
+void cLog::CloseFile()
+{
+    m_file.reset();
+}
 
 // asctime's form, spelled out so that the month and weekday names stay English whatever
 // locale the localization manager has set.
 std::string cLog::LocalTimeText() const
 {
     static const char* const Weekdays[] = { "Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat" };
-    static const char* const Months[] = { "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec" };
+    static const char* const Months[]
+        = { "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec" };
     const std::time_t now = m_time_source ? m_time_source() : std::time(nullptr);
     const std::tm* local = std::localtime(&now);
     if (local == nullptr) {
@@ -232,6 +248,7 @@ std::string cLog::LocalTimeText() const
     }
     char text[64];
     std::snprintf(text, sizeof(text), "%.3s %.3s%3d %.2d:%.2d:%.2d %d", Weekdays[local->tm_wday % 7],
-        Months[local->tm_mon % 12], local->tm_mday, local->tm_hour, local->tm_min, local->tm_sec, 1900 + local->tm_year);
+        Months[local->tm_mon % 12], local->tm_mday, local->tm_hour, local->tm_min, local->tm_sec,
+        1900 + local->tm_year);
     return text;
 }

@@ -10,8 +10,7 @@
 
 class cStream;
 
-enum class LogLevel : std::int32_t
-{
+enum class LogLevel : std::int32_t {
     Plain = 0,
     Warning = 1,
     Error = 2,
@@ -76,10 +75,10 @@ private:
     TimeSource m_time_source;
 };
 
-#define ORV_LOG_AT(level, ...)                                                                     \
-    do {                                                                                           \
-        cLog::Instance()->SetSource((level), __FILE__, __LINE__);                                  \
-        cLog::Instance()->Printf(__VA_ARGS__);                                                     \
+#define ORV_LOG_AT(level, ...)                                                                                         \
+    do {                                                                                                               \
+        cLog::Instance()->SetSource((level), __FILE__, __LINE__);                                                      \
+        cLog::Instance()->Printf(__VA_ARGS__);                                                                         \
     } while (false)
 
 #define LOG_INFO(...) ORV_LOG_AT(LogLevel::Plain, __VA_ARGS__)

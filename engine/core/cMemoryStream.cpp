@@ -13,8 +13,7 @@ cMemoryStream::cMemoryStream(cStream& source)
 cMemoryStream::cMemoryStream(cMemoryStream&& other) noexcept
     : m_data(std::exchange(other.m_data, {}))
     , m_position(std::exchange(other.m_position, 0))
-{
-}
+{}
 
 cMemoryStream& cMemoryStream::operator=(cMemoryStream&& other) noexcept
 {

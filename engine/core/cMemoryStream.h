@@ -19,8 +19,7 @@ public:
     // keep the other's position.
     explicit cMemoryStream(cMemoryStream& source)
         : cMemoryStream(static_cast<cStream&>(source))
-    {
-    }
+    {}
     cMemoryStream(const cMemoryStream&) = delete;
     cMemoryStream& operator=(const cMemoryStream&) = delete;
     // The moved-from stream is left empty.

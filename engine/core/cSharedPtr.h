@@ -27,8 +27,7 @@ public:
     cSharedPtr(cSharedPtr&& other) noexcept
         : m_object(std::exchange(other.m_object, nullptr))
         , m_count(std::exchange(other.m_count, nullptr))
-    {
-    }
+    {}
 
     ~cSharedPtr() { Release(); }
 

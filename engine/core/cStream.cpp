@@ -4,8 +4,8 @@
 #include <bit>
 #include <memory>
 
-static_assert(std::endian::native == std::endian::little,
-    "stored integers and UTF-16 units are the processor's own bytes");
+static_assert(
+    std::endian::native == std::endian::little, "stored integers and UTF-16 units are the processor's own bytes");
 
 namespace {
 

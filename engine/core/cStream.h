@@ -47,7 +47,8 @@ public:
 protected:
     // The seek of streams that keep their own position: the target is clamped to [0, size];
     // an unknown origin keeps the position.
-    static std::uint32_t ClampedSeek(std::uint32_t position, std::uint32_t size, std::int32_t offset, std::int32_t origin);
+    static std::uint32_t ClampedSeek(
+        std::uint32_t position, std::uint32_t size, std::int32_t offset, std::int32_t origin);
 };
 
 // The encodings every binary format of the program uses, all little-endian without

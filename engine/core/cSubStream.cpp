@@ -6,8 +6,7 @@ cSubStream::cSubStream(cStream* parent, std::uint32_t offset, std::uint32_t size
     : m_parent(parent)
     , m_offset(offset)
     , m_size(size)
-{
-}
+{}
 
 std::uint32_t cSubStream::Read(void* buffer, std::uint32_t bytes)
 {

@@ -22,7 +22,8 @@ GUIButton::GUIButton(const std::string& name, GUIWindow* parent)
 {
     m_events["on_click"] = Handler();
     PropertyMap& properties = GetProperties();
-    properties.BindFunctions<std::string>("select_sound", NoTextGetter(), MakeDelegate(this, &GUIButton::OnSelectSound));
+    properties.BindFunctions<std::string>(
+        "select_sound", NoTextGetter(), MakeDelegate(this, &GUIButton::OnSelectSound));
     properties.BindFunctions<std::string>("click_sound", NoTextGetter(), MakeDelegate(this, &GUIButton::OnClickSound));
     m_click_sound.Load("audio\\game\\button03");
 }

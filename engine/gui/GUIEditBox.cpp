@@ -31,16 +31,18 @@ GUIEditBox::GUIEditBox(const std::string& name, GUIWindow* parent)
     m_cursor_static->SetText(WString(1, m_cursor_char));
     m_typing_sound.Load("audio\\game\\text");
     PropertyMap& properties = GetProperties();
-    properties.BindFunctions<std::string>("text", MakeDelegate(this, &GUIEditBox::GetTextText), MakeDelegate(this, &GUIEditBox::OnText));
-    properties.BindFunctions<int>("font_id", MakeDelegate(this, &GUIEditBox::GetFontId), MakeDelegate(this, &GUIEditBox::OnFontId));
-    properties.BindFunctions<std::string>("font_color", MakeDelegate(this, &GUIEditBox::GetFontColor),
-        MakeDelegate(this, &GUIEditBox::OnFontColor));
-    properties.BindFunctions<std::string>("text_offset", MakeDelegate(this, &GUIEditBox::GetTextOffset),
-        MakeDelegate(this, &GUIEditBox::OnTextOffset));
+    properties.BindFunctions<std::string>(
+        "text", MakeDelegate(this, &GUIEditBox::GetTextText), MakeDelegate(this, &GUIEditBox::OnText));
+    properties.BindFunctions<int>(
+        "font_id", MakeDelegate(this, &GUIEditBox::GetFontId), MakeDelegate(this, &GUIEditBox::OnFontId));
+    properties.BindFunctions<std::string>(
+        "font_color", MakeDelegate(this, &GUIEditBox::GetFontColor), MakeDelegate(this, &GUIEditBox::OnFontColor));
+    properties.BindFunctions<std::string>(
+        "text_offset", MakeDelegate(this, &GUIEditBox::GetTextOffset), MakeDelegate(this, &GUIEditBox::OnTextOffset));
     properties.BindValue<int>("text_length", &m_length_limit);
     properties.BindValue<float>("text_width", &m_text_width);
-    properties.BindFunctions<std::string>("cursor_char", MakeDelegate(this, &GUIEditBox::GetCursorChar),
-        MakeDelegate(this, &GUIEditBox::OnCursorChar));
+    properties.BindFunctions<std::string>(
+        "cursor_char", MakeDelegate(this, &GUIEditBox::GetCursorChar), MakeDelegate(this, &GUIEditBox::OnCursorChar));
 }
 
 GUIEditBox::~GUIEditBox()

@@ -123,8 +123,8 @@ void GUIFont::AppendText(Vector2& pen, RenderObject& model, const WString& text)
     }
     // Room for as many quads as both buffers hold: beyond it a glyph would be written past the
     // vertex buffer, or drawn with indices that are not there.
-    const std::uint32_t capacity = std::min((*vertices)->GetVertexCount() / kVerticesPerGlyph,
-        (*indices)->GetIndexCount() / kIndicesPerGlyph);
+    const std::uint32_t capacity
+        = std::min((*vertices)->GetVertexCount() / kVerticesPerGlyph, (*indices)->GetIndexCount() / kIndicesPerGlyph);
     std::uint32_t glyphs = mesh->GetIndexCount() / kIndicesPerGlyph;
     auto* buffer = static_cast<Vertex*>(vertices->Lock(0, (*vertices)->GetVertexCount()));
     float d = 0.0f;

@@ -16,8 +16,7 @@ const char* const kOpacityName = "32bit";
 
 GUIFontResource::GUIFontResource(const std::string& name, const cResourceDataSource& source)
     : cTypedResource(name, source)
-{
-}
+{}
 
 GUIFontResource::~GUIFontResource() = default;
 
@@ -46,7 +45,8 @@ bool GUIFontResource::Load()
         float shift = 0.0f;
         std::uint8_t upper = 0;
         if (ReadString(bytes, fontFile) && ReadString(bytes, diffuse) && ReadString(bytes, opacity)
-            && ReadValue(bytes, size) && ReadValue(bytes, space) && ReadValue(bytes, shift) && ReadValue(bytes, upper)) {
+            && ReadValue(bytes, size) && ReadValue(bytes, space) && ReadValue(bytes, shift)
+            && ReadValue(bytes, upper)) {
             m_font_file = std::move(fontFile);
             m_diffuse = std::move(diffuse);
             m_opacity = std::move(opacity);

@@ -21,11 +21,13 @@ GUIFormElement GUIFormElement::FromXml(const XmlNode& element, const std::string
 {
     GUIFormElement result;
     result.m_type = element.name;
-    for (const XmlNode* attribute = element.FirstAttribute(); attribute != nullptr; attribute = attribute->NextSibling()) {
+    for (const XmlNode* attribute = element.FirstAttribute(); attribute != nullptr;
+         attribute = attribute->NextSibling()) {
         if (attribute->name == "name") {
             result.m_name = attribute->value;
         } else {
-            result.m_properties.emplace(attribute->name, NamesModel(attribute->name) ? formName + "\\" + attribute->value : attribute->value);
+            result.m_properties.emplace(
+                attribute->name, NamesModel(attribute->name) ? formName + "\\" + attribute->value : attribute->value);
         }
     }
     if (depth + 1 < kMaxDepth) {

@@ -9,8 +9,7 @@
 
 GUIFormResource::GUIFormResource(const std::string& name, const cResourceDataSource& source)
     : SceneResource(name, source)
-{
-}
+{}
 
 void GUIFormResource::Register()
 {

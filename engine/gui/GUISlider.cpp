@@ -28,15 +28,21 @@ GUISlider::GUISlider(const std::string& name, GUIWindow* parent)
 {
     m_events["on_change"] = Handler();
     PropertyMap& properties = GetProperties();
-    properties.BindFunctions<std::string>("orientation", MakeDelegate(this, &GUISlider::GetOrientation),
-        MakeDelegate(this, &GUISlider::OnOrientation));
-    properties.BindFunctions<std::string>("min", MakeDelegate(this, &GUISlider::GetMinText), MakeDelegate(this, &GUISlider::OnMin));
-    properties.BindFunctions<std::string>("max", MakeDelegate(this, &GUISlider::GetMaxText), MakeDelegate(this, &GUISlider::OnMax));
-    properties.BindFunctions<std::string>("cur", MakeDelegate(this, &GUISlider::GetCurText), MakeDelegate(this, &GUISlider::OnCur));
+    properties.BindFunctions<std::string>(
+        "orientation", MakeDelegate(this, &GUISlider::GetOrientation), MakeDelegate(this, &GUISlider::OnOrientation));
+    properties.BindFunctions<std::string>(
+        "min", MakeDelegate(this, &GUISlider::GetMinText), MakeDelegate(this, &GUISlider::OnMin));
+    properties.BindFunctions<std::string>(
+        "max", MakeDelegate(this, &GUISlider::GetMaxText), MakeDelegate(this, &GUISlider::OnMax));
+    properties.BindFunctions<std::string>(
+        "cur", MakeDelegate(this, &GUISlider::GetCurText), MakeDelegate(this, &GUISlider::OnCur));
     properties.BindValue<float>("page", &m_page);
-    properties.BindFunctions<std::string>("toddler_size", NoTextGetter(), MakeDelegate(this, &GUISlider::OnToddlerSize));
-    properties.BindFunctions<std::string>("toddler_model", NoTextGetter(), MakeDelegate(this, &GUISlider::OnToddlerModel));
-    properties.BindFunctions<std::string>("toddler_shader", NoTextGetter(), MakeDelegate(this, &GUISlider::OnToddlerShader));
+    properties.BindFunctions<std::string>(
+        "toddler_size", NoTextGetter(), MakeDelegate(this, &GUISlider::OnToddlerSize));
+    properties.BindFunctions<std::string>(
+        "toddler_model", NoTextGetter(), MakeDelegate(this, &GUISlider::OnToddlerModel));
+    properties.BindFunctions<std::string>(
+        "toddler_shader", NoTextGetter(), MakeDelegate(this, &GUISlider::OnToddlerShader));
 
     m_toddler = new GUIButton(name + "_toddler", this);
     Matrix4 scale;

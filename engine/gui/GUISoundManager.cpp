@@ -21,5 +21,4 @@ std::string GUISoundName(int id)
 }
 
 void GUISoundManager::Play(int /*id*/)
-{
-}
+{}

@@ -29,12 +29,13 @@ GUIStatic::GUIStatic(const std::string& name, GUIWindow* parent)
 {
     GetVisual().SetModelObject(m_text_model.get());
     PropertyMap& properties = GetProperties();
-    properties.BindFunctions<std::string>("text", MakeDelegate(this, &GUIStatic::GetTextText),
-        MakeDelegate(this, &GUIStatic::OnText));
-    properties.BindFunctions<std::string>("text_id", MakeDelegate(this, &GUIStatic::GetTextId),
-        MakeDelegate(this, &GUIStatic::OnTextId));
+    properties.BindFunctions<std::string>(
+        "text", MakeDelegate(this, &GUIStatic::GetTextText), MakeDelegate(this, &GUIStatic::OnText));
+    properties.BindFunctions<std::string>(
+        "text_id", MakeDelegate(this, &GUIStatic::GetTextId), MakeDelegate(this, &GUIStatic::OnTextId));
     properties.BindFunctions<std::string>("animation", NoTextGetter(), MakeDelegate(this, &GUIStatic::OnAnimation));
-    properties.BindFunctions<int>("font_id", MakeDelegate(this, &GUIStatic::GetFontId), MakeDelegate(this, &GUIStatic::OnFontId));
+    properties.BindFunctions<int>(
+        "font_id", MakeDelegate(this, &GUIStatic::GetFontId), MakeDelegate(this, &GUIStatic::OnFontId));
     properties.BindFunctions<std::string>("helper", NoTextGetter(), MakeDelegate(this, &GUIStatic::OnHelper));
     // On a static "model" names the helper too; it never replaces the text model.
     properties.BindFunctions<std::string>("model", NoTextGetter(), MakeDelegate(this, &GUIStatic::OnHelper));

@@ -35,9 +35,12 @@ GUIText::GUIText(const std::string& name, GUIWindow* parent)
     using NoTextGetter = cSharedPtr<cDelegate<std::string&>>;
     using NoBoolGetter = cSharedPtr<cDelegate<bool&>>;
     PropertyMap& properties = GetProperties();
-    properties.BindFunctions<std::string>("text", MakeDelegate(this, &GUIText::GetTextText), MakeDelegate(this, &GUIText::SetText));
-    properties.BindFunctions<std::string>("text_id", MakeDelegate(this, &GUIText::GetEmpty), MakeDelegate(this, &GUIText::OnTextId));
-    properties.BindFunctions<int>("font_id", MakeDelegate(this, &GUIText::GetFontId), MakeDelegate(this, &GUIText::OnFontId));
+    properties.BindFunctions<std::string>(
+        "text", MakeDelegate(this, &GUIText::GetTextText), MakeDelegate(this, &GUIText::SetText));
+    properties.BindFunctions<std::string>(
+        "text_id", MakeDelegate(this, &GUIText::GetEmpty), MakeDelegate(this, &GUIText::OnTextId));
+    properties.BindFunctions<int>(
+        "font_id", MakeDelegate(this, &GUIText::GetFontId), MakeDelegate(this, &GUIText::OnFontId));
     properties.BindFunctions<std::string>("model", NoTextGetter(), MakeDelegate(this, &GUIText::OnModel));
     properties.BindFunctions<bool>("border_fix", NoBoolGetter(), MakeDelegate(this, &GUIText::OnBorderFix));
     properties.BindFunctions<std::string>("alignment", NoTextGetter(), MakeDelegate(this, &GUIText::OnAlignment));
@@ -99,8 +102,12 @@ void GUIText::SetAlignment(const std::string& letters)
 {
     const char horizontal = letters.size() > 0 ? letters[0] : 'l';
     const char vertical = letters.size() > 1 ? letters[1] : 't';
-    SetAlignmentFlags((horizontal == 'l' ? ALIGN_LEFT : horizontal == 'c' ? ALIGN_HCENTER : ALIGN_RIGHT)
-        | (vertical == 't' ? ALIGN_TOP : vertical == 'c' ? ALIGN_VCENTER : ALIGN_BOTTOM));
+    SetAlignmentFlags((horizontal == 'l'          ? ALIGN_LEFT
+                              : horizontal == 'c' ? ALIGN_HCENTER
+                                                  : ALIGN_RIGHT)
+        | (vertical == 't'        ? ALIGN_TOP
+                : vertical == 'c' ? ALIGN_VCENTER
+                                  : ALIGN_BOTTOM));
     m_rebuild = true;
 }
 
@@ -260,7 +267,9 @@ void GUIText::WriteLines(const GUIFont& font, const std::vector<Line>& lines, fl
                 s += line.tokens[i].width;
             }
             const std::uint32_t horizontal = GetAlignmentFlags() & 0x0F;
-            const float x = horizontal == ALIGN_HCENTER ? (width - s) * 0.5f : horizontal == ALIGN_RIGHT ? width - s : 0.0f;
+            const float x = horizontal == ALIGN_HCENTER ? (width - s) * 0.5f
+                : horizontal == ALIGN_RIGHT             ? width - s
+                                                        : 0.0f;
             Write(font, x, y, text);
         } else if (!line.tokens.empty()) {
             float x = 0.0f;

@@ -40,8 +40,7 @@ bool ReadTextMap(cStream& in, GUITextResource::TextMap& texts)
 
 GUITextResource::GUITextResource(const std::string& name, const cResourceDataSource& source)
     : cTypedResource(name, source)
-{
-}
+{}
 
 void GUITextResource::ReadXml(XmlNode* element)
 {

@@ -99,7 +99,8 @@ void GUIWindow::SetParent(GUIWindow* parent)
 
 GUIWindow* GUIWindow::FindChild(const std::string& name) const
 {
-    const auto found = std::find_if(m_children.begin(), m_children.end(), [&](const GUIWindow* child) { return child->m_name == name; });
+    const auto found = std::find_if(
+        m_children.begin(), m_children.end(), [&](const GUIWindow* child) { return child->m_name == name; });
     return found != m_children.end() ? *found : nullptr;
 }
 
@@ -175,7 +176,8 @@ void GUIWindow::AddFadeKey(const std::string& text)
 {
     const std::size_t comma = text.find(',');
     const float time = static_cast<float>(StringToDouble(text.substr(0, comma)));
-    const float value = comma != std::string::npos ? static_cast<float>(StringToDouble(text.substr(comma + 1))) * 0.01f : 0.0f;
+    const float value
+        = comma != std::string::npos ? static_cast<float>(StringToDouble(text.substr(comma + 1))) * 0.01f : 0.0f;
     if (!m_fade_curve)
         m_fade_curve = std::make_unique<KeyCurve>(this);
     m_fade_curve->AddKey(time, value);
@@ -221,7 +223,8 @@ bool GUIWindow::IsAnimationPlaying(const std::string& name) const
         return false;
     if (m_visual.IsAnimationPlaying(name))
         return true;
-    return std::any_of(m_children.begin(), m_children.end(), [&](const GUIWindow* child) { return child->IsAnimationPlaying(name); });
+    return std::any_of(
+        m_children.begin(), m_children.end(), [&](const GUIWindow* child) { return child->IsAnimationPlaying(name); });
 }
 
 bool GUIWindow::IsAnyAnimationPlaying() const
@@ -242,7 +245,8 @@ void GUIWindow::Load(const XmlNode& element)
         if (GUIWindow* window = factory->Create(child->name, name, this))
             window->Load(*child);
     }
-    for (const XmlNode* attribute = element.FirstAttribute(); attribute != nullptr; attribute = attribute->NextSibling())
+    for (const XmlNode* attribute = element.FirstAttribute(); attribute != nullptr;
+         attribute = attribute->NextSibling())
         SetProperty(attribute->name, attribute->value);
 }
 
@@ -257,8 +261,12 @@ void GUIWindow::SetAlignment(const std::string& letters)
 {
     const char horizontal = letters.size() > 0 ? letters[0] : '\0';
     const char vertical = letters.size() > 1 ? letters[1] : '\0';
-    m_alignment_flags = (horizontal == 'l' ? ALIGN_LEFT : horizontal == 'c' ? ALIGN_HCENTER : ALIGN_RIGHT)
-        | (vertical == 't' ? ALIGN_TOP : vertical == 'c' ? ALIGN_VCENTER : ALIGN_BOTTOM);
+    m_alignment_flags = (horizontal == 'l'          ? ALIGN_LEFT
+                                : horizontal == 'c' ? ALIGN_HCENTER
+                                                    : ALIGN_RIGHT)
+        | (vertical == 't'        ? ALIGN_TOP
+                : vertical == 'c' ? ALIGN_VCENTER
+                                  : ALIGN_BOTTOM);
     UpdateAlignment(m_size);
 }
 
@@ -355,7 +363,9 @@ void GUIWindow::SetColor(const Color& color, bool store)
     m_visual.SetColor(color);
     for (GUIWindow* child : m_children) {
         const Color& own = child->m_color;
-        child->SetColor(Color { std::min(own.r, color.r), std::min(own.g, color.g), std::min(own.b, color.b), std::min(own.a, color.a) }, false);
+        child->SetColor(Color { std::min(own.r, color.r), std::min(own.g, color.g), std::min(own.b, color.b),
+                            std::min(own.a, color.a) },
+            false);
     }
 }
 
@@ -385,7 +395,8 @@ bool GUIWindow::Update()
 
 bool GUIWindow::HandleInput()
 {
-    if (m_captured_child != nullptr && m_captured_child != this && m_captured_child->m_visible && m_captured_child->m_enabled)
+    if (m_captured_child != nullptr && m_captured_child != this && m_captured_child->m_visible
+        && m_captured_child->m_enabled)
         return m_captured_child->HandleInput();
     m_children_changed = false;
     for (std::size_t i = 0; i < m_children.size(); ++i) {

@@ -29,11 +29,11 @@ GUIWindowVisual::GUIWindowVisual(PropertyMap& properties)
     : m_camera(GUISystem::Instance()->GetCamera())
 {
     using NoGetter = cSharedPtr<cDelegate<std::string&>>;
-    properties.BindFunctions<std::string>("model", MakeDelegate(this, &GUIWindowVisual::GetModelText),
-        MakeDelegate(this, &GUIWindowVisual::OnModel));
+    properties.BindFunctions<std::string>(
+        "model", MakeDelegate(this, &GUIWindowVisual::GetModelText), MakeDelegate(this, &GUIWindowVisual::OnModel));
     properties.BindFunctions<std::string>("shader", NoGetter(), MakeDelegate(this, &GUIWindowVisual::OnShader));
-    properties.BindFunctions<std::string>("color", MakeDelegate(this, &GUIWindowVisual::GetColorText),
-        MakeDelegate(this, &GUIWindowVisual::OnColor));
+    properties.BindFunctions<std::string>(
+        "color", MakeDelegate(this, &GUIWindowVisual::GetColorText), MakeDelegate(this, &GUIWindowVisual::OnColor));
     properties.BindFunctions<std::string>("uv", NoGetter(), MakeDelegate(this, &GUIWindowVisual::OnUV));
 }
 

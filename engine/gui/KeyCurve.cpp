@@ -8,17 +8,16 @@
 
 KeyCurve::KeyCurve(GUIWindow* window)
     : m_window(window)
-{
-}
+{}
 
 KeyCurve::KeyCurve(RenderObject* model)
     : m_model(model)
-{
-}
+{}
 
 void KeyCurve::AddKey(float time, float value)
 {
-    const auto at = std::upper_bound(m_keys.begin(), m_keys.end(), time, [](float t, const Key& key) { return t < key.time; });
+    const auto at
+        = std::upper_bound(m_keys.begin(), m_keys.end(), time, [](float t, const Key& key) { return t < key.time; });
     m_keys.insert(at, Key { time, value });
 }
 

@@ -2,8 +2,8 @@
 
 #include "engine/core/StringUtils.h"
 #include "engine/core/XmlNode.h"
-#include "engine/core/cMemoryStream.h"
 #include "engine/core/cLog.h"
+#include "engine/core/cMemoryStream.h"
 #include "engine/gui/GUISystem.h"
 #include "engine/render/RenderObject.h"
 #include "engine/render/Shader.h"
@@ -67,15 +67,15 @@ bool ReadShaderImage(cStream& in, cMemoryStream& image)
 
 void SortByOrder(std::vector<SceneModel>& models)
 {
-    std::stable_sort(models.begin(), models.end(), [](const SceneModel& a, const SceneModel& b) { return a.m_order < b.m_order; });
+    std::stable_sort(
+        models.begin(), models.end(), [](const SceneModel& a, const SceneModel& b) { return a.m_order < b.m_order; });
 }
 
 } // namespace
 
 SceneResource::SceneResource(const std::string& name, const cResourceDataSource& source)
     : cTypedResource(name, source)
-{
-}
+{}
 
 SceneResource::~SceneResource()
 {
@@ -115,7 +115,8 @@ void SceneResource::ReadModels(const XmlNode* element)
             continue;
         }
         const std::string name = XmlGetString(node, "name", "");
-        if (std::any_of(m_models.begin(), m_models.end(), [&](const SceneModel& model) { return model.m_name == name; })) {
+        if (std::any_of(
+                m_models.begin(), m_models.end(), [&](const SceneModel& model) { return model.m_name == name; })) {
             continue;
         }
         SceneModel model(name);
@@ -155,8 +156,10 @@ void SceneResource::ReadShaders(const XmlNode* element)
         ShaderDescriptor* descriptor = nullptr;
         if (const XmlNode* animation = node->FindAttribute("sanim")) {
             descriptor = new ShaderDescriptor(mipmap, ShaderAnimationTypeOf(animation->value),
-                static_cast<std::uint32_t>(IntAttribute(node, "swidth")), static_cast<std::uint32_t>(IntAttribute(node, "sheight")),
-                static_cast<std::uint32_t>(IntAttribute(node, "sfcount")), XmlGetFloat(node, "sspeed", 0.0f), diffuse, opacity, clamp);
+                static_cast<std::uint32_t>(IntAttribute(node, "swidth")),
+                static_cast<std::uint32_t>(IntAttribute(node, "sheight")),
+                static_cast<std::uint32_t>(IntAttribute(node, "sfcount")), XmlGetFloat(node, "sspeed", 0.0f), diffuse,
+                opacity, clamp);
         } else {
             descriptor = new ShaderDescriptor(diffuse, opacity, clamp, mipmap);
         }
@@ -171,7 +174,8 @@ void SceneResource::ReadObjects(const XmlNode* element)
             continue;
         }
         ObjectEntry entry;
-        for (const XmlNode* attribute = node->FirstAttribute(); attribute != nullptr; attribute = attribute->NextSibling()) {
+        for (const XmlNode* attribute = node->FirstAttribute(); attribute != nullptr;
+             attribute = attribute->NextSibling()) {
             // A "model" names one of the scene's own, as its prototype's mesh is named.
             entry.emplace(attribute->name, attribute->name == "model" ? OwnName(attribute->value) : attribute->value);
         }
@@ -329,7 +333,8 @@ void SceneResource::BuildObjects()
             object->SetBoundingBox(&mesh->GetBoundingBox());
         }
         if (!model.m_shader.IsEmpty()) {
-            object->SetShader(cResourceObjectPtr<Shader>(new Shader(std::make_unique<ShaderDescriptor>(*model.m_shader))));
+            object->SetShader(
+                cResourceObjectPtr<Shader>(new Shader(std::make_unique<ShaderDescriptor>(*model.m_shader))));
         }
         for (const SceneModelState& state : model.m_states) {
             object->m_animation.AddAnimation(state.name,

@@ -8,7 +8,8 @@
 
 std::unique_ptr<RenderObject> CreateTextModel()
 {
-    auto* mesh = new Mesh("font_model", 4 * kTextModelGlyphs, 6 * kTextModelGlyphs, MESH_PLAIN | MESH_LIST | MESH_DYNAMIC);
+    auto* mesh
+        = new Mesh("font_model", 4 * kTextModelGlyphs, 6 * kTextModelGlyphs, MESH_PLAIN | MESH_LIST | MESH_DYNAMIC);
     std::vector<std::uint32_t> indices;
     indices.reserve(6 * kTextModelGlyphs);
     for (std::uint32_t i = 0; i < kTextModelGlyphs; ++i) {

@@ -16,8 +16,7 @@ constexpr std::uint32_t kRecordBytes = 22;
 
 cGUIFontDataResource::cGUIFontDataResource(const std::string& name, const cResourceDataSource& source)
     : cTypedResource(name, source)
-{
-}
+{}
 
 bool cGUIFontDataResource::Load()
 {

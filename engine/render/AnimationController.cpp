@@ -46,7 +46,9 @@ bool AnimationController::SetAnimation(const std::string& name)
         return false;
     }
     const AnimationRange& range = found->second;
-    m_speed = range.duration != 0.0f ? (static_cast<float>(range.last) - static_cast<float>(range.first)) / range.duration : 0.0f;
+    m_speed = range.duration != 0.0f
+        ? (static_cast<float>(range.last) - static_cast<float>(range.first)) / range.duration
+        : 0.0f;
     m_loop = range.loop ? 1 : 0;
     m_current_first = range.first;
     m_duration = range.duration;

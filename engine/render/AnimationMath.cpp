@@ -9,7 +9,8 @@ Vector3 Lerp(const Vector3& a, const Vector3& b, float t)
 
 Color Lerp(const Color& a, const Color& b, float t)
 {
-    return { a.r * (1.0f - t) + b.r * t, a.g * (1.0f - t) + b.g * t, a.b * (1.0f - t) + b.b * t, a.a * (1.0f - t) + b.a * t };
+    return { a.r * (1.0f - t) + b.r * t, a.g * (1.0f - t) + b.g * t, a.b * (1.0f - t) + b.b * t,
+        a.a * (1.0f - t) + b.a * t };
 }
 
 Quaternion Slerp(const Quaternion& a, Quaternion b, float t)

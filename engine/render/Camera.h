@@ -13,8 +13,7 @@ class Camera
 public:
     explicit Camera(bool orthographic)
         : m_orthographic(orthographic ? 1u : 0u)
-    {
-    }
+    {}
     virtual ~Camera() = default;
     // The base only refreshes the direction and the frustum.
     virtual void SetAspect(float aspect);

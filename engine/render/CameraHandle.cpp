@@ -8,8 +8,7 @@ CameraHandle* g_current_camera = nullptr;
 
 CameraHandle::CameraHandle(bool orthographic)
     : m_camera(new Camera_D3D7(orthographic))
-{
-}
+{}
 
 CameraHandle::~CameraHandle()
 {

@@ -42,7 +42,8 @@ void CameraManager::DestroyCamera(CameraHandle* handle)
 {
     if (!handle)
         return;
-    auto it = std::find_if(m_active_ids.begin(), m_active_ids.end(), [&](std::uint32_t id) { return m_handles[id] == handle; });
+    auto it = std::find_if(
+        m_active_ids.begin(), m_active_ids.end(), [&](std::uint32_t id) { return m_handles[id] == handle; });
     if (it == m_active_ids.end())
         return;
     const std::uint32_t id = *it;

@@ -10,8 +10,7 @@ class Camera_D3D7 final : public Camera, public DeviceObject
 public:
     explicit Camera_D3D7(bool orthographic)
         : Camera(orthographic)
-    {
-    }
+    {}
 
     // The picture is always taken as 4:3; the aspect passed in is not used.
     void SetAspect(float aspect) override;

@@ -14,7 +14,7 @@
 struct ModeEntry {
     std::uint32_t width { 0 };
     std::uint32_t height { 0 };
-    std::uint32_t bpp { 0 }; // 16, or 32 for 24- and 32-bit modes
+    std::uint32_t bpp { 0 };                          // 16, or 32 for 24- and 32-bit modes
     const platform::DDSURFACEDESC2* desc { nullptr }; // the driver's mode
 };
 

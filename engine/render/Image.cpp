@@ -44,11 +44,13 @@ void ResizeNearest(const Image& source, Image& target)
 {
     const std::uint32_t b = source.GetBytesPerPixel();
     for (std::uint32_t i = 0; i < target.GetHeight(); ++i) {
-        const std::uint32_t sy = ClampIndex(ScaledSource(source.GetHeight(), i, target.GetHeight(), 1), source.GetHeight());
+        const std::uint32_t sy
+            = ClampIndex(ScaledSource(source.GetHeight(), i, target.GetHeight(), 1), source.GetHeight());
         const std::uint8_t* from = source.GetRow(sy);
         std::uint8_t* to = target.GetRow(i);
         for (std::uint32_t j = 0; j < target.GetWidth(); ++j) {
-            const std::uint32_t sx = ClampIndex(ScaledSource(source.GetWidth(), j, target.GetWidth(), 1), source.GetWidth());
+            const std::uint32_t sx
+                = ClampIndex(ScaledSource(source.GetWidth(), j, target.GetWidth(), 1), source.GetWidth());
             std::copy_n(from + std::size_t(sx) * b, b, to + std::size_t(j) * b);
         }
     }
@@ -96,7 +98,8 @@ void ResizeBilinear(const Image& source, Image& target)
 // intermediate products of extreme neighbourhoods pass 2^31.
 std::int64_t Cubic(std::int64_t a0, std::int64_t a1, std::int64_t a2, std::int64_t a3, std::int64_t t)
 {
-    return ((((a3 - a2 - a0 + a1) * (t - 128) + (a0 - a1) * 128) * t + (a2 - a0) * 16384) * t + a1 * (std::int64_t(1) << 21))
+    return ((((a3 - a2 - a0 + a1) * (t - 128) + (a0 - a1) * 128) * t + (a2 - a0) * 16384) * t
+               + a1 * (std::int64_t(1) << 21))
         >> 21;
 }
 
@@ -278,7 +281,8 @@ void Image::Fill(const Color& color, Image* output)
     std::uint8_t pixel[4] {};
     std::uint32_t b = 0;
     if (m_bits == 8) {
-        const double grey = double(kGreenWeight) * color.g + double(kRedWeight) * color.r + double(kBlueWeight) * color.b;
+        const double grey
+            = double(kGreenWeight) * color.g + double(kRedWeight) * color.r + double(kBlueWeight) * color.b;
         pixel[0] = ChannelByte(static_cast<float>(grey));
         b = 1;
     } else if (m_bits == 24 || m_bits == 32) {

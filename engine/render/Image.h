@@ -8,8 +8,7 @@
 class cStream;
 
 // Resampling filters of Image::Resize. A value outside these leaves the output's pixels zero.
-enum class ImageFilter : std::uint32_t
-{
+enum class ImageFilter : std::uint32_t {
     Nearest = 0,
     Bilinear = 1,
     Bicubic = 2,
@@ -59,7 +58,10 @@ public:
     bool IsEmpty() const { return m_pixels.empty(); }
     std::vector<std::uint8_t>& GetPixels() { return m_pixels; }
     const std::vector<std::uint8_t>& GetPixels() const { return m_pixels; }
-    std::uint8_t* GetRow(std::uint32_t row) { return m_pixels.data() + std::size_t(row) * m_width * GetBytesPerPixel(); }
+    std::uint8_t* GetRow(std::uint32_t row)
+    {
+        return m_pixels.data() + std::size_t(row) * m_width * GetBytesPerPixel();
+    }
     const std::uint8_t* GetRow(std::uint32_t row) const
     {
         return m_pixels.data() + std::size_t(row) * m_width * GetBytesPerPixel();

@@ -11,8 +11,7 @@ public:
         : m_dynamic(dynamic)
         , m_format(format)
         , m_element_size(format == INDEX_FORMAT_32 ? 4 : 2)
-    {
-    }
+    {}
     IndexBuffer(const IndexBuffer&) = delete;
     IndexBuffer& operator=(const IndexBuffer&) = delete;
 

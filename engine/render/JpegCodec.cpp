@@ -102,7 +102,8 @@ void SkipInputData(j_decompress_ptr info, long bytes)
     source->manager.bytes_in_buffer -= n;
 }
 
-void TermSource(j_decompress_ptr) {}
+void TermSource(j_decompress_ptr)
+{}
 
 void InstallStreamSource(j_decompress_ptr info, cStream& stream)
 {
@@ -125,7 +126,10 @@ void InstallStreamSource(j_decompress_ptr info, cStream& stream)
     source->manager.next_input_byte = nullptr;
 }
 
-bool RanDry(const jpeg_decompress_struct& info) { return reinterpret_cast<const JpegStreamSource*>(info.src)->ranDry; }
+bool RanDry(const jpeg_decompress_struct& info)
+{
+    return reinterpret_cast<const JpegStreamSource*>(info.src)->ranDry;
+}
 
 // Null on success, else why the picture is refused (the details in decode.errors.message).
 const char* Decode(JpegDecode& decode, Image& image, cStream& stream)

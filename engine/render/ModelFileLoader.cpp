@@ -40,8 +40,7 @@ class Reader
 public:
     explicit Reader(cStream& stream)
         : m_stream(stream)
-    {
-    }
+    {}
 
     template <class T>
     T Get()

@@ -56,7 +56,8 @@ Color Blend(const Color (&table)[PARTICLE_KEYS], int m, float f)
 {
     const Color& a = table[m];
     const Color& b = table[m + 1];
-    return { (1.0f - f) * a.r + f * b.r, (1.0f - f) * a.g + f * b.g, (1.0f - f) * a.b + f * b.b, (1.0f - f) * a.a + f * b.a };
+    return { (1.0f - f) * a.r + f * b.r, (1.0f - f) * a.g + f * b.g, (1.0f - f) * a.b + f * b.b,
+        (1.0f - f) * a.a + f * b.a };
 }
 
 class FieldReader
@@ -64,8 +65,7 @@ class FieldReader
 public:
     explicit FieldReader(cStream& stream)
         : m_stream(stream)
-    {
-    }
+    {}
     template <class T>
     void Get(T& value)
     {
@@ -191,7 +191,8 @@ bool ParticleSystem::Read(const std::string& name, cStream& stream)
 
     // A cycle without length would never end: the looping wrap could not bring the time back.
     if (!(d.duration > 0.0f) || !std::isfinite(d.duration)) {
-        LOG_ERROR("Particle system \"%s\": emission cycle of %f seconds refused", name.c_str(), static_cast<double>(d.duration));
+        LOG_ERROR("Particle system \"%s\": emission cycle of %f seconds refused", name.c_str(),
+            static_cast<double>(d.duration));
         return false;
     }
     if (m_max_particles > kMaxParticles) {

@@ -59,9 +59,9 @@ struct Particle {
 };
 
 enum ParticleShape : std::uint32_t {
-    PARTICLE_SHAPE_POINT = 0,     // at the position
-    PARTICLE_SHAPE_BOX = 1,       // at the position plus a random offset within the bounds
-    PARTICLE_SHAPE_POLYLINE = 2,  // at the emission points
+    PARTICLE_SHAPE_POINT = 0,    // at the position
+    PARTICLE_SHAPE_BOX = 1,      // at the position plus a random offset within the bounds
+    PARTICLE_SHAPE_POLYLINE = 2, // at the emission points
 };
 
 // An emitter of short-lived camera-facing sprites. A template is read from a "QVPSF" file once

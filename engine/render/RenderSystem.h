@@ -39,10 +39,12 @@ public:
     virtual int BeginFrame() = 0;
     virtual int EndFrame() = 0;
     virtual int Present() = 0;
-    virtual void DrawIndexedColored(bool strip, std::uint32_t baseVertex, std::uint32_t firstVertex, std::uint32_t vertexCount,
-        std::uint32_t firstIndex, std::uint32_t primitiveCount, const Color& color) = 0;
+    virtual void DrawIndexedColored(bool strip, std::uint32_t baseVertex, std::uint32_t firstVertex,
+        std::uint32_t vertexCount, std::uint32_t firstIndex, std::uint32_t primitiveCount, const Color& color)
+        = 0;
     virtual int DrawIndexed(bool strip, std::uint32_t baseVertex, std::uint32_t firstVertex, std::uint32_t vertexCount,
-        std::uint32_t firstIndex, std::uint32_t primitiveCount) = 0;
+        std::uint32_t firstIndex, std::uint32_t primitiveCount)
+        = 0;
     virtual void SetWorldTransform(const Matrix4& matrix) = 0;
     virtual void SetAmbientColor(const Color& color) = 0;
     virtual void SetBlendFunc(std::uint32_t source, std::uint32_t destination) = 0;

@@ -63,17 +63,28 @@ D3DBLEND GetBlendD3D(std::uint32_t blend)
 {
     switch (blend) {
     case 0:
-    case 1: return D3DBLEND_ONE;
-    case 2: return D3DBLEND_DESTCOLOR;
-    case 3: return D3DBLEND_INVDESTCOLOR;
-    case 4: return D3DBLEND_SRCALPHA;
-    case 5: return D3DBLEND_INVSRCALPHA;
-    case 6: return D3DBLEND_DESTALPHA;
-    case 7: return D3DBLEND_INVDESTALPHA;
-    case 8: return D3DBLEND_SRCALPHASAT;
-    case 9: return D3DBLEND_SRCCOLOR;
-    case 10: return D3DBLEND_INVSRCCOLOR;
-    default: return D3DBLEND_ZERO;
+    case 1:
+        return D3DBLEND_ONE;
+    case 2:
+        return D3DBLEND_DESTCOLOR;
+    case 3:
+        return D3DBLEND_INVDESTCOLOR;
+    case 4:
+        return D3DBLEND_SRCALPHA;
+    case 5:
+        return D3DBLEND_INVSRCALPHA;
+    case 6:
+        return D3DBLEND_DESTALPHA;
+    case 7:
+        return D3DBLEND_INVDESTALPHA;
+    case 8:
+        return D3DBLEND_SRCALPHASAT;
+    case 9:
+        return D3DBLEND_SRCCOLOR;
+    case 10:
+        return D3DBLEND_INVSRCCOLOR;
+    default:
+        return D3DBLEND_ZERO;
     }
 }
 
@@ -141,13 +152,14 @@ void RenderSystem_D3D7::BuildDriverList()
                     driver.display_modes.push_back(mode);
                 return true;
             });
-            std::stable_sort(driver.display_modes.begin(), driver.display_modes.end(), [](const DDSURFACEDESC2& a, const DDSURFACEDESC2& b) {
-                if (a.dwWidth != b.dwWidth)
-                    return a.dwWidth > b.dwWidth;
-                if (a.dwHeight != b.dwHeight)
-                    return a.dwHeight > b.dwHeight;
-                return a.ddpfPixelFormat.dwRGBBitCount > b.ddpfPixelFormat.dwRGBBitCount;
-            });
+            std::stable_sort(driver.display_modes.begin(), driver.display_modes.end(),
+                [](const DDSURFACEDESC2& a, const DDSURFACEDESC2& b) {
+                    if (a.dwWidth != b.dwWidth)
+                        return a.dwWidth > b.dwWidth;
+                    if (a.dwHeight != b.dwHeight)
+                        return a.dwHeight > b.dwHeight;
+                    return a.ddpfPixelFormat.dwRGBBitCount > b.ddpfPixelFormat.dwRGBBitCount;
+                });
             d3d->EnumDevices([&driver](const char* deviceDescription, const char* name, const D3DDEVICEDESC7& desc) {
                 auto device = std::make_unique<DeviceRecord>();
                 device->name = Truncated(name);
@@ -160,10 +172,14 @@ void RenderSystem_D3D7::BuildDriverList()
                     return true;
                 for (const DDSURFACEDESC2& mode : driver.display_modes) {
                     const std::uint32_t depth = mode.ddpfPixelFormat.dwRGBBitCount;
-                    const std::uint32_t needed = depth == 32 ? DDBD_32 : depth == 24 ? DDBD_24 : depth == 16 ? DDBD_16 : 0;
+                    const std::uint32_t needed = depth == 32 ? DDBD_32
+                        : depth == 24                        ? DDBD_24
+                        : depth == 16                        ? DDBD_16
+                                                             : 0;
                     if (needed == 0 || (desc.dwDeviceRenderBitDepth & needed) == 0)
                         continue;
-                    device->modes.push_back(std::make_unique<ModeEntry>(ModeEntry { mode.dwWidth, mode.dwHeight, depth == 16 ? 16u : 32u, &mode }));
+                    device->modes.push_back(std::make_unique<ModeEntry>(
+                        ModeEntry { mode.dwWidth, mode.dwHeight, depth == 16 ? 16u : 32u, &mode }));
                 }
                 if (!device->modes.empty())
                     driver.devices.push_back(std::move(device));
@@ -197,7 +213,8 @@ void RenderSystem_D3D7::ChooseDevice(bool forceSoftware)
         }
     }
     Candidate chosen;
-    for (const Candidate* c : { forceSoftware ? nullptr : &tnl, forceSoftware ? nullptr : &hardware, &software, &reference }) {
+    for (const Candidate* c :
+        { forceSoftware ? nullptr : &tnl, forceSoftware ? nullptr : &hardware, &software, &reference }) {
         if (c && c->device) {
             chosen = *c;
             break;
@@ -222,7 +239,8 @@ void RenderSystem_D3D7::ChooseDisplayMode()
 
     if (GetRenderSettings().video_fullscreen) {
         for (const auto& entry : device.modes) {
-            if (static_cast<std::int32_t>(entry->width) == wanted.x_size && static_cast<std::int32_t>(entry->height) == wanted.y_size
+            if (static_cast<std::int32_t>(entry->width) == wanted.x_size
+                && static_cast<std::int32_t>(entry->height) == wanted.y_size
                 && static_cast<std::int32_t>(entry->bpp) == wanted.bpp) {
                 device.chosen_mode = entry.get();
                 device.full_screen = true;
@@ -284,9 +302,11 @@ bool RenderSystem_D3D7::CreateDisplay(bool logCapabilities)
     const std::int32_t height = mode ? static_cast<std::int32_t>(mode->height) : wanted.y_size;
     const auto desktopW = static_cast<std::int32_t>(driver.current_settings.dmPelsWidth);
     const auto desktopH = static_cast<std::int32_t>(driver.current_settings.dmPelsHeight);
-    cApplication::Instance()->SetWindowMode((desktopW - width) / 2, (desktopH - height) / 2, width, height, mode ? device.full_screen : false);
+    cApplication::Instance()->SetWindowMode(
+        (desktopW - width) / 2, (desktopH - height) / 2, width, height, mode ? device.full_screen : false);
     if (device.full_screen
-        && Failed(m_directdraw->SetDisplayMode(mode->width, mode->height, mode->desc->ddpfPixelFormat.dwRGBBitCount, mode->desc->dwRefreshRate, 0))) {
+        && Failed(m_directdraw->SetDisplayMode(
+            mode->width, mode->height, mode->desc->ddpfPixelFormat.dwRGBBitCount, mode->desc->dwRefreshRate, 0))) {
         LOG_ERROR("Failed to set display mode");
         return false;
     }
@@ -381,7 +401,8 @@ bool RenderSystem_D3D7::CreateDisplay(bool logCapabilities)
         z.dwWidth = m_back_buffer_desc.dwWidth;
         z.dwHeight = m_back_buffer_desc.dwHeight;
         z.ddpfPixelFormat = haveMatching ? matching : sixteen;
-        if (Failed(m_directdraw->CreateSurface(&z, &m_depth_buffer, nullptr)) || Failed(m_back_buffer->AddAttachedSurface(m_depth_buffer))) {
+        if (Failed(m_directdraw->CreateSurface(&z, &m_depth_buffer, nullptr))
+            || Failed(m_back_buffer->AddAttachedSurface(m_depth_buffer))) {
             LOG_ERROR("Failed to create Z Buffer");
             return false;
         }
@@ -508,7 +529,8 @@ int RenderSystem_D3D7::BeginFrame()
     if (m_clear_flags != 0) {
         const std::uint32_t d3d_clear_flags = m_clear_flags & (D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL);
         D3D_REPORT(m_device->Clear(0, nullptr, d3d_clear_flags, PackColorARGB(m_clear_color), 1.0f, 0),
-            "m_device->Clear( 0, NULL, d3d_clear_flags, D3DRGBA(clear_color.x, clear_color.y, clear_color.z, clear_color.w), 1.0f, 0 )");
+            "m_device->Clear( 0, NULL, d3d_clear_flags, D3DRGBA(clear_color.x, clear_color.y, clear_color.z, "
+            "clear_color.w), 1.0f, 0 )");
     }
     HRESULT hr = m_device->BeginScene();
     if (hr == DDERR_SURFACELOST) {
@@ -568,7 +590,8 @@ void RenderSystem_D3D7::ResetRenderStates()
         SetTextureTransform(i, Matrix4::Identity);
         D3D_REPORT(m_device->SetTextureStageState(i, D3DTSS_TEXTURETRANSFORMFLAGS, D3DTTFF_COUNT2),
             "m_device->SetTextureStageState(i, D3DTSS_TEXTURETRANSFORMFLAGS, D3DTTFF_COUNT2)");
-        D3D_REPORT(m_device->SetTextureStageState(i, D3DTSS_TEXCOORDINDEX, 0), "m_device->SetTextureStageState(i, D3DTSS_TEXCOORDINDEX, 0)");
+        D3D_REPORT(m_device->SetTextureStageState(i, D3DTSS_TEXCOORDINDEX, 0),
+            "m_device->SetTextureStageState(i, D3DTSS_TEXCOORDINDEX, 0)");
         D3D_REPORT(m_device->SetTextureStageState(i, D3DTSS_COLOROP, D3DTOP_MODULATE),
             "m_device->SetTextureStageState(i, D3DTSS_COLOROP, D3DTOP_MODULATE)");
         D3D_REPORT(m_device->SetTextureStageState(i, D3DTSS_ALPHAARG1, D3DTA_TEXTURE),
@@ -585,7 +608,8 @@ void RenderSystem_D3D7::ResetRenderStates()
     material.emissive = { 0.0f, 0.0f, 0.0f, 1.0f };
     material.power = 0.0f;
     m_device->SetMaterial(&material);
-    D3D_REPORT(m_device->SetRenderState(D3DRENDERSTATE_COLORVERTEX, 0), "m_device->SetRenderState(D3DRENDERSTATE_COLORVERTEX, FALSE)");
+    D3D_REPORT(m_device->SetRenderState(D3DRENDERSTATE_COLORVERTEX, 0),
+        "m_device->SetRenderState(D3DRENDERSTATE_COLORVERTEX, FALSE)");
 }
 
 void RenderSystem_D3D7::SetWorldTransform(const Matrix4& matrix)
@@ -655,7 +679,8 @@ void RenderSystem_D3D7::SetTextureFilter(std::uint32_t stage, std::uint32_t filt
 void RenderSystem_D3D7::SetTextureTransform(std::uint32_t stage, const Matrix4& matrix)
 {
     const auto state = static_cast<D3DTRANSFORMSTATETYPE>(D3DTRANSFORMSTATE_TEXTURE0 + stage);
-    D3D_REPORT(m_device->SetTransform(state, matrix.m), "m_device->SetTransform( state, const_cast<D3DMATRIX*>( pm ) )");
+    D3D_REPORT(
+        m_device->SetTransform(state, matrix.m), "m_device->SetTransform( state, const_cast<D3DMATRIX*>( pm ) )");
 }
 
 void RenderSystem_D3D7::SetCullMode(std::uint32_t mode)
@@ -679,28 +704,33 @@ void RenderSystem_D3D7::SetTextureAddressV(std::uint32_t stage, bool wrap)
 void RenderSystem_D3D7::SetAlphaBlend(bool on)
 {
     m_alpha_blending_on = on;
-    D3D_REPORT(m_device->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, on), "m_device->SetRenderState( D3DRENDERSTATE_ALPHABLENDENABLE, _enable )");
+    D3D_REPORT(m_device->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, on),
+        "m_device->SetRenderState( D3DRENDERSTATE_ALPHABLENDENABLE, _enable )");
 }
 
 void RenderSystem_D3D7::SetLighting(bool on)
 {
     m_lighting_on = on;
-    D3D_REPORT(m_device->SetRenderState(D3DRENDERSTATE_LIGHTING, on), "m_device->SetRenderState(D3DRENDERSTATE_LIGHTING, _enable )");
+    D3D_REPORT(m_device->SetRenderState(D3DRENDERSTATE_LIGHTING, on),
+        "m_device->SetRenderState(D3DRENDERSTATE_LIGHTING, _enable )");
 }
 
 void RenderSystem_D3D7::SetNormalizeNormals(bool on)
 {
-    D3D_REPORT(m_device->SetRenderState(D3DRENDERSTATE_NORMALIZENORMALS, on), "m_device->SetRenderState( D3DRENDERSTATE_NORMALIZENORMALS, _enable )");
+    D3D_REPORT(m_device->SetRenderState(D3DRENDERSTATE_NORMALIZENORMALS, on),
+        "m_device->SetRenderState( D3DRENDERSTATE_NORMALIZENORMALS, _enable )");
 }
 
 void RenderSystem_D3D7::SetZEnable(bool on)
 {
-    D3D_REPORT(m_device->SetRenderState(D3DRENDERSTATE_ZENABLE, on), "m_device->SetRenderState(D3DRENDERSTATE_ZENABLE, _enable )");
+    D3D_REPORT(m_device->SetRenderState(D3DRENDERSTATE_ZENABLE, on),
+        "m_device->SetRenderState(D3DRENDERSTATE_ZENABLE, _enable )");
 }
 
 void RenderSystem_D3D7::SetZWrite(bool on)
 {
-    D3D_REPORT(m_device->SetRenderState(D3DRENDERSTATE_ZWRITEENABLE, on), "m_device->SetRenderState( D3DRENDERSTATE_ZWRITEENABLE, _enable )");
+    D3D_REPORT(m_device->SetRenderState(D3DRENDERSTATE_ZWRITEENABLE, on),
+        "m_device->SetRenderState( D3DRENDERSTATE_ZWRITEENABLE, _enable )");
 }
 
 void RenderSystem_D3D7::UnsetTexture(std::uint32_t stage)
@@ -713,8 +743,8 @@ void RenderSystem_D3D7::UnsetTexture(std::uint32_t stage)
 
 // ---- drawing ------------------------------------------------------------------------------
 
-int RenderSystem_D3D7::DrawCurrentBuffers(bool strip, std::uint32_t baseVertex, std::uint32_t firstVertex, std::uint32_t vertexCount,
-    std::uint32_t firstIndex, std::uint32_t primitiveCount)
+int RenderSystem_D3D7::DrawCurrentBuffers(bool strip, std::uint32_t baseVertex, std::uint32_t firstVertex,
+    std::uint32_t vertexCount, std::uint32_t firstIndex, std::uint32_t primitiveCount)
 {
     const VertexBuffer_D3D7* vertices = m_current_vertex_buffer;
     const IndexBuffer_D3D7* indices = m_current_index_buffer;
@@ -728,8 +758,8 @@ int RenderSystem_D3D7::DrawCurrentBuffers(bool strip, std::uint32_t baseVertex, 
         indices->GetData() + firstIndex, static_cast<std::uint32_t>(indexCount), 0);
 }
 
-int RenderSystem_D3D7::DrawIndexed(bool strip, std::uint32_t baseVertex, std::uint32_t firstVertex, std::uint32_t vertexCount,
-    std::uint32_t firstIndex, std::uint32_t primitiveCount)
+int RenderSystem_D3D7::DrawIndexed(bool strip, std::uint32_t baseVertex, std::uint32_t firstVertex,
+    std::uint32_t vertexCount, std::uint32_t firstIndex, std::uint32_t primitiveCount)
 {
     m_device->SetRenderState(D3DRENDERSTATE_DIFFUSEMATERIALSOURCE, D3DMCS_COLOR1);
     SetLighting(false);
@@ -742,8 +772,8 @@ int RenderSystem_D3D7::DrawIndexed(bool strip, std::uint32_t baseVertex, std::ui
     return DrawCurrentBuffers(strip, baseVertex, firstVertex, vertexCount, firstIndex, primitiveCount);
 }
 
-void RenderSystem_D3D7::DrawIndexedColored(bool strip, std::uint32_t baseVertex, std::uint32_t firstVertex, std::uint32_t vertexCount,
-    std::uint32_t firstIndex, std::uint32_t primitiveCount, const Color& color)
+void RenderSystem_D3D7::DrawIndexedColored(bool strip, std::uint32_t baseVertex, std::uint32_t firstVertex,
+    std::uint32_t vertexCount, std::uint32_t firstIndex, std::uint32_t primitiveCount, const Color& color)
 {
     const bool lightingWasOn = m_lighting_on;
     const bool blendingWasOn = m_alpha_blending_on;

@@ -17,8 +17,14 @@ constexpr std::uint32_t kHeaderSize = 13;
 constexpr std::uint32_t kBlendSourceAlpha = 4;
 constexpr std::uint32_t kBlendInverseSourceAlpha = 5;
 
-bool HasFrames(std::uint32_t type) { return type != SSAT_NONE; }
-bool HasGrid(std::uint32_t type) { return type == SSAT_NET || type == SSAT_SEQUENCE; }
+bool HasFrames(std::uint32_t type)
+{
+    return type != SSAT_NONE;
+}
+bool HasGrid(std::uint32_t type)
+{
+    return type == SSAT_NET || type == SSAT_SEQUENCE;
+}
 
 void WriteHeader(cStream& stream, std::uint32_t totalSize)
 {
@@ -43,16 +49,19 @@ void WriteColor(cStream& stream, const Color& color)
 
 // A stored texture path as a resource name: folder, backslash, file name without extension.
 // No name stays no name, rather than a lone backslash that would be looked up in vain.
-std::string ResourceNameOf(const std::string& path) { return path.empty() ? path : PathInfo(path).directoryAndBaseName; }
+std::string ResourceNameOf(const std::string& path)
+{
+    return path.empty() ? path : PathInfo(path).directoryAndBaseName;
+}
 
 } // namespace
 
 ShaderDescriptor::ShaderDescriptor(std::uint32_t flags)
     : m_flags(flags)
-{
-}
+{}
 
-ShaderDescriptor::ShaderDescriptor(const std::string& diffuseName, const std::string& opacityName, bool clamp, bool mipmapped)
+ShaderDescriptor::ShaderDescriptor(
+    const std::string& diffuseName, const std::string& opacityName, bool clamp, bool mipmapped)
 {
     if (!opacityName.empty()) {
         m_flags = SHADER_ALPHA_BLEND;
@@ -64,15 +73,17 @@ ShaderDescriptor::ShaderDescriptor(const std::string& diffuseName, const std::st
     }
 }
 
-ShaderDescriptor::ShaderDescriptor(bool mipmapped, std::uint32_t animationType, std::uint32_t columns, std::uint32_t rows,
-    std::uint32_t frameCount, float speed, const std::string& diffuseName, const std::string& opacityName, bool clamp)
+ShaderDescriptor::ShaderDescriptor(bool mipmapped, std::uint32_t animationType, std::uint32_t columns,
+    std::uint32_t rows, std::uint32_t frameCount, float speed, const std::string& diffuseName,
+    const std::string& opacityName, bool clamp)
 {
     if (!opacityName.empty()) {
         m_flags = SHADER_ALPHA_BLEND;
         m_source_blend = kBlendSourceAlpha;
         m_destination_blend = kBlendInverseSourceAlpha;
     }
-    AddStage(mipmapped ? STAGE_MIPMAPPED : 0, animationType, columns, rows, frameCount, speed, diffuseName, opacityName, !clamp);
+    AddStage(mipmapped ? STAGE_MIPMAPPED : 0, animationType, columns, rows, frameCount, speed, diffuseName, opacityName,
+        !clamp);
 }
 
 ShaderDescriptor::ShaderDescriptor(const std::string& resourceName, cStream& stream)
@@ -119,8 +130,8 @@ void ShaderDescriptor::SetBlend(std::uint32_t index, std::uint32_t code)
 }
 
 int ShaderDescriptor::AddStage(std::uint32_t stageFlags, std::uint32_t animationType, std::uint32_t columns,
-    std::uint32_t rows, std::uint32_t frameCount, float speed, const std::string& diffuseName, const std::string& opacityName,
-    bool wrap)
+    std::uint32_t rows, std::uint32_t frameCount, float speed, const std::string& diffuseName,
+    const std::string& opacityName, bool wrap)
 {
     if (m_stage_count >= kMaxStages) {
         LOG_FATAL("Shader Stages: buffer is overflowed");
@@ -146,8 +157,9 @@ bool ShaderDescriptor::Read(const std::string& resourceName, cStream& stream)
     std::uint32_t totalSize = 0;
     char magic[sizeof(kMagic)] {};
     std::uint32_t version = 0;
-    if (!ReadValue(stream, totalSize) || stream.Read(magic, sizeof(magic)) != sizeof(magic) || !ReadValue(stream, version)
-        || std::memcmp(magic, kMagic, sizeof(kMagic)) != 0 || totalSize != stream.GetSize()) {
+    if (!ReadValue(stream, totalSize) || stream.Read(magic, sizeof(magic)) != sizeof(magic)
+        || !ReadValue(stream, version) || std::memcmp(magic, kMagic, sizeof(kMagic)) != 0
+        || totalSize != stream.GetSize()) {
         LOG_ERROR("Incorrect \"%s\" file format", resourceName.c_str());
         return false;
     }
@@ -160,8 +172,8 @@ bool ShaderDescriptor::Read(const std::string& resourceName, cStream& stream)
     for (Color& color : m_colors) {
         complete = complete && ReadColor(stream, color);
     }
-    complete = complete && ReadValue(stream, m_value_a) && ReadValue(stream, m_value_b) && ReadValue(stream, m_source_blend)
-        && ReadValue(stream, m_destination_blend) && ReadValue(stream, stageCount);
+    complete = complete && ReadValue(stream, m_value_a) && ReadValue(stream, m_value_b)
+        && ReadValue(stream, m_source_blend) && ReadValue(stream, m_destination_blend) && ReadValue(stream, stageCount);
     // More stages than a descriptor holds is a damaged file, not a reason to end the program.
     if (!complete || stageCount > kMaxStages) {
         LOG_ERROR("Incorrect \"%s\" file format", resourceName.c_str());
@@ -193,17 +205,18 @@ bool ShaderDescriptor::Read(const std::string& resourceName, cStream& stream)
         // above), but animating it would step through frames nobody loads: it stays still.
         if (type > SSAT_ROTATORY_DIFFUSE_AND_OPACITY_MAPS) {
             if (!unknownTypeLogged) {
-                LOG_WARNING("Unknown stage animation type %u in \"%s\": the stage is not animated", type,
-                    resourceName.c_str());
+                LOG_WARNING(
+                    "Unknown stage animation type %u in \"%s\": the stage is not animated", type, resourceName.c_str());
                 unknownTypeLogged = true;
             }
             type = SSAT_NONE;
         }
-        const int index = AddStage(flags, type, columns, rows, frameCount, speed, ResourceNameOf(diffuse),
-            ResourceNameOf(opacity), false);
+        const int index = AddStage(
+            flags, type, columns, rows, frameCount, speed, ResourceNameOf(diffuse), ResourceNameOf(opacity), false);
         ShaderStage& stage = m_stages[index];
-        if (!ReadValue(stream, stage.address_u) || !ReadValue(stream, stage.address_v) || !ReadValue(stream, stage.scale_u)
-            || !ReadValue(stream, stage.scale_v) || !ReadValue(stream, stage.offset_u) || !ReadValue(stream, stage.offset_v)) {
+        if (!ReadValue(stream, stage.address_u) || !ReadValue(stream, stage.address_v)
+            || !ReadValue(stream, stage.scale_u) || !ReadValue(stream, stage.scale_v)
+            || !ReadValue(stream, stage.offset_u) || !ReadValue(stream, stage.offset_v)) {
             LOG_ERROR("Incorrect \"%s\" file format", resourceName.c_str());
             return false;
         }

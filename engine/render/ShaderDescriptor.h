@@ -65,7 +65,8 @@ public:
     ShaderDescriptor(const std::string& diffuseName, const std::string& opacityName, bool clamp, bool mipmapped);
     // Always one stage, animated as given.
     ShaderDescriptor(bool mipmapped, std::uint32_t animationType, std::uint32_t columns, std::uint32_t rows,
-        std::uint32_t frameCount, float speed, const std::string& diffuseName, const std::string& opacityName, bool clamp);
+        std::uint32_t frameCount, float speed, const std::string& diffuseName, const std::string& opacityName,
+        bool clamp);
     // Reads a "QVSRF" file; a refused file leaves the defaults and no stages, with an error
     // entry naming the resource.
     ShaderDescriptor(const std::string& resourceName, cStream& stream);
@@ -79,7 +80,8 @@ public:
     void SetBlend(std::uint32_t index, std::uint32_t code);
     // The new stage's index. A third stage is a programming error and ends the program.
     int AddStage(std::uint32_t stageFlags, std::uint32_t animationType, std::uint32_t columns, std::uint32_t rows,
-        std::uint32_t frameCount, float speed, const std::string& diffuseName, const std::string& opacityName, bool wrap);
+        std::uint32_t frameCount, float speed, const std::string& diffuseName, const std::string& opacityName,
+        bool wrap);
     // Writes the "QVSRF" form from the stream's start; the two names are not used.
     bool Save(cStream& stream, const std::string& unused1, const std::string& unused2) const;
 

@@ -99,7 +99,8 @@ void ShaderInstance::RandomizeStart()
     }
     for (std::uint32_t i = 0; i < m_descriptor->GetStageCount(); ++i) {
         const ShaderStage& stage = m_descriptor->GetStage(i);
-        m_position[i] = (stage.flags & STAGE_RANDOM_START) ? RandomRange(0.0f, static_cast<float>(stage.frame_count)) : 0.0f;
+        m_position[i]
+            = (stage.flags & STAGE_RANDOM_START) ? RandomRange(0.0f, static_cast<float>(stage.frame_count)) : 0.0f;
     }
 }
 
@@ -111,7 +112,8 @@ void ShaderInstance::Advance(float dt)
     for (std::uint32_t i = 0; i < m_descriptor->GetStageCount(); ++i) {
         ShaderStage& stage = m_descriptor->GetStage(i);
         float& p = m_position[i];
-        const float cells = static_cast<float>(std::max(stage.columns, 1u)) * static_cast<float>(std::max(stage.rows, 1u));
+        const float cells
+            = static_cast<float>(std::max(stage.columns, 1u)) * static_cast<float>(std::max(stage.rows, 1u));
         const float frames = static_cast<float>(std::max(stage.frame_count, 1u));
         switch (stage.animation_type) {
         case SSAT_NONE:

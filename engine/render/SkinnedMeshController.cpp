@@ -70,7 +70,8 @@ void SkinnedMeshController::Apply()
     if (m_target == nullptr || m_target->GetVertexBuffer().IsEmpty())
         return;
     VertexBufferHandle& buffer = *m_target->GetVertexBuffer();
-    const std::uint32_t count = static_cast<std::uint32_t>(std::min<std::size_t>(buffer->GetVertexCount(), m_vertices.size()));
+    const std::uint32_t count
+        = static_cast<std::uint32_t>(std::min<std::size_t>(buffer->GetVertexCount(), m_vertices.size()));
     if (count == 0)
         return;
     auto* out = static_cast<Vertex*>(buffer.Lock(0, count));

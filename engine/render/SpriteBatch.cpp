@@ -158,7 +158,8 @@ void SpriteBatch::Build()
         m_draw_list[n++] = &sprite;
     }
     if (m_sort)
-        std::sort(m_draw_list.begin(), m_draw_list.begin() + n, [](const Sprite* a, const Sprite* b) { return SortKey(a) > SortKey(b); });
+        std::sort(m_draw_list.begin(), m_draw_list.begin() + n,
+            [](const Sprite* a, const Sprite* b) { return SortKey(a) > SortKey(b); });
 
     if (n > 0) {
         VertexBufferHandle& vertices = *m_mesh->GetVertexBuffer();

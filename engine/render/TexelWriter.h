@@ -9,7 +9,8 @@ class Image;
 // Writes a 24 or 32-bit picture as texels of a device pixel format into surface memory, row 0
 // of the picture (its bottom) first. An alpha the picture lacks is opaque; a channel the format
 // lacks is dropped; narrower channels keep their high bits.
-void WriteTexels(const Image& picture, const platform::DDPIXELFORMAT& format, std::uint8_t* surface, std::int32_t pitch);
+void WriteTexels(
+    const Image& picture, const platform::DDPIXELFORMAT& format, std::uint8_t* surface, std::int32_t pitch);
 
 // Copies 4-byte pixels trading their first and third bytes: R, G, B, A and B, G, R, A each
 // become the other. `from` and `to` may be the same.
@@ -17,5 +18,5 @@ void CopySwappingRedAndBlue(const std::uint8_t* from, std::uint8_t* to, std::uin
 
 // The same through a per-channel placement that takes any format: the path of the formats the
 // plain loops of WriteTexels do not cover, and what those loops must match.
-void WriteTexelsByChannel(const Image& picture, const platform::DDPIXELFORMAT& format, std::uint8_t* surface,
-    std::int32_t pitch);
+void WriteTexelsByChannel(
+    const Image& picture, const platform::DDPIXELFORMAT& format, std::uint8_t* surface, std::int32_t pitch);

@@ -28,8 +28,7 @@ protected:
     Texture2D(const std::string& name, bool mipmapped)
         : m_name(name)
         , m_mipmapped(mipmapped)
-    {
-    }
+    {}
 
     std::string m_name;
     std::uint32_t m_width { 0 };

@@ -64,11 +64,10 @@ std::uint32_t MipLevelCount(std::uint32_t width, std::uint32_t height)
 
 Texture2D_D3D7::Texture2D_D3D7(const std::string& name, bool mipmapped)
     : Texture2D(name, mipmapped)
-{
-}
+{}
 
-Texture2D_D3D7* Texture2D_D3D7::Create(const std::string& name, bool mipmapped, const std::string& colorName,
-    const std::string& alphaName)
+Texture2D_D3D7* Texture2D_D3D7::Create(
+    const std::string& name, bool mipmapped, const std::string& colorName, const std::string& alphaName)
 {
     auto* texture = new Texture2D_D3D7(name, mipmapped);
     if (!colorName.empty() || !alphaName.empty()) {
@@ -83,7 +82,8 @@ Texture2D_D3D7::~Texture2D_D3D7()
 {
     ReleaseSurface();
     // The stage list must not keep pointing at a texture that is gone.
-    std::replace(m_stage_textures.begin(), m_stage_textures.end(), static_cast<Texture2D*>(this), static_cast<Texture2D*>(nullptr));
+    std::replace(m_stage_textures.begin(), m_stage_textures.end(), static_cast<Texture2D*>(this),
+        static_cast<Texture2D*>(nullptr));
 }
 
 void Texture2D_D3D7::ReleaseSurface()

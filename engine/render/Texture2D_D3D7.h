@@ -21,8 +21,8 @@ class Texture2D_D3D7 final : public Texture2D, public DeviceObject
 {
 public:
     // With a colour or an alpha name the surface is made at once from the named pictures.
-    static Texture2D_D3D7* Create(const std::string& name, bool mipmapped, const std::string& colorName,
-        const std::string& alphaName);
+    static Texture2D_D3D7* Create(
+        const std::string& name, bool mipmapped, const std::string& colorName, const std::string& alphaName);
     ~Texture2D_D3D7() override;
 
     void CreateSurface(const Image* picture) override;

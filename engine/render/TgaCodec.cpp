@@ -30,7 +30,10 @@ struct TgaHeader {
     std::uint8_t descriptor { 0 };
 };
 
-std::uint16_t ReadU16(const std::uint8_t* bytes) { return static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8); }
+std::uint16_t ReadU16(const std::uint8_t* bytes)
+{
+    return static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8);
+}
 
 void PutU16(std::uint8_t* bytes, std::uint32_t value)
 {
@@ -234,7 +237,8 @@ bool TgaCodec::Load(Image& image, cStream& stream)
     }
     Image result;
     result.Create(header.width, header.height, bits);
-    std::vector<std::uint8_t> data(static_cast<std::size_t>(std::min(left, runLength ? pixels * (b + 1) : pictureBytes)));
+    std::vector<std::uint8_t> data(
+        static_cast<std::size_t>(std::min(left, runLength ? pixels * (b + 1) : pictureBytes)));
     if (stream.Read(data.data(), static_cast<std::uint32_t>(data.size())) != data.size()) {
         return Refuse("the pixel data could not be read");
     }
@@ -265,7 +269,8 @@ bool TgaCodec::Save(const Image& image, cStream& stream)
     }
     const std::uint32_t bits = image.GetBits();
     if ((bits != 8 && bits != 24 && bits != 32) || image.GetWidth() > 0xFFFF || image.GetHeight() > 0xFFFF) {
-        LOG_WARNING("TGA writer: a %ux%u picture of %u bits has no TGA form", image.GetWidth(), image.GetHeight(), bits);
+        LOG_WARNING(
+            "TGA writer: a %ux%u picture of %u bits has no TGA form", image.GetWidth(), image.GetHeight(), bits);
         return false;
     }
     const bool grey = bits == 8;

@@ -7,8 +7,7 @@ class VertexBuffer
 public:
     explicit VertexBuffer(std::uint32_t dynamic)
         : m_dynamic(dynamic)
-    {
-    }
+    {}
     VertexBuffer(const VertexBuffer&) = delete;
     VertexBuffer& operator=(const VertexBuffer&) = delete;
 

@@ -47,7 +47,8 @@ void VertexBuffer_D3D7::Resize(std::uint32_t count)
     m_vertex_count = count;
     m_storage.resize(static_cast<std::size_t>(count) * kVertexSize, 0);
     for (std::uint32_t i = 0; i < count; ++i)
-        std::memcpy(&m_storage[static_cast<std::size_t>(i) * kVertexSize + offsetof(Vertex, diffuse)], &kMagenta, sizeof(kMagenta));
+        std::memcpy(&m_storage[static_cast<std::size_t>(i) * kVertexSize + offsetof(Vertex, diffuse)], &kMagenta,
+            sizeof(kMagenta));
 }
 
 void* VertexBuffer_D3D7::Lock(std::uint32_t first, std::uint32_t)

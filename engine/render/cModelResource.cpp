@@ -6,8 +6,7 @@
 
 cModelResource::cModelResource(const std::string& name, const cResourceDataSource& source)
     : cTypedResource(name, source)
-{
-}
+{}
 
 cModelResource::~cModelResource() = default;
 

@@ -6,8 +6,7 @@
 
 cParticleResource::cParticleResource(const std::string& name, const cResourceDataSource& source)
     : cTypedResource(name, source)
-{
-}
+{}
 
 cParticleResource::~cParticleResource() = default;
 

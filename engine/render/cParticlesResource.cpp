@@ -9,8 +9,7 @@
 
 cParticlesResource::cParticlesResource(const std::string& name, const cResourceDataSource& source)
     : cTypedResource(name, source)
-{
-}
+{}
 
 cParticlesResource::~cParticlesResource() = default;
 

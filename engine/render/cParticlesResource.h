@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/render/cParticleResource.h"
-#include "engine/resources/cTypedResource.h"
 #include "engine/resources/cResourcePtr.h"
+#include "engine/resources/cTypedResource.h"
 
 class ParticleSystem;
 class cResourceManager;

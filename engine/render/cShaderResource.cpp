@@ -42,8 +42,7 @@ std::uint32_t ShaderAnimationTypeOf(const std::string& name)
 
 cShaderResource::cShaderResource(const std::string& name, const cResourceDataSource& source)
     : cTypedResource(name, source)
-{
-}
+{}
 
 cShaderResource::~cShaderResource() = default;
 

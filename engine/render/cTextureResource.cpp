@@ -8,8 +8,7 @@
 
 cTextureResource::cTextureResource(const std::string& name, const cResourceDataSource& source)
     : cTypedResource(name, source)
-{
-}
+{}
 
 cTextureResource::~cTextureResource()
 {

@@ -4,8 +4,7 @@
 
 cDataResource::cDataResource(const std::string& name, const cResourceDataSource& source)
     : cTypedResource(name, source)
-{
-}
+{}
 
 bool cDataResource::Load()
 {

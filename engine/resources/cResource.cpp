@@ -6,8 +6,7 @@
 cResource::cResource(const std::string& name, const cResourceDataSource& source)
     : m_source(source)
     , m_name(name)
-{
-}
+{}
 
 void cResource::Register()
 {
@@ -31,8 +30,7 @@ void cResource::Save(cStream& out)
 }
 
 void cResource::ReadXml(XmlNode*)
-{
-}
+{}
 
 bool cResource::CanCompress()
 {

@@ -12,8 +12,8 @@ cResourceDataSource cResourceDataSource::FromFile(const std::string& path)
     return source;
 }
 
-cResourceDataSource cResourceDataSource::FromPackEntry(cStream* pack, std::uint32_t offset, std::uint32_t size,
-    const std::string& method)
+cResourceDataSource cResourceDataSource::FromPackEntry(
+    cStream* pack, std::uint32_t offset, std::uint32_t size, const std::string& method)
 {
     cResourceDataSource source;
     source.m_stream.Reset(new cSubStream(pack, offset, size));

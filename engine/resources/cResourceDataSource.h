@@ -20,8 +20,8 @@ public:
     static cResourceDataSource FromFile(const std::string& path);
     // A window of `size` bytes at `offset` of the pack stream, which the group owns and which
     // outlives every resource of the pack.
-    static cResourceDataSource FromPackEntry(cStream* pack, std::uint32_t offset, std::uint32_t size,
-        const std::string& method);
+    static cResourceDataSource FromPackEntry(
+        cStream* pack, std::uint32_t offset, std::uint32_t size, const std::string& method);
 
     // The stream's size; for a file source without a stream the file's size (0 when it cannot
     // be opened); 0 for an empty source.

@@ -146,8 +146,8 @@ void cResourceGroup::ReadPack(const std::string& path)
     }
     cResourceManager* manager = cResourceManager::Instance();
     for (const PackEntry& entry : index.entries) {
-        const cResourceDataSource source = cResourceDataSource::FromPackEntry(m_pack_stream.get(), entry.offset,
-            entry.size, index.methods[entry.methodIndex]);
+        const cResourceDataSource source = cResourceDataSource::FromPackEntry(
+            m_pack_stream.get(), entry.offset, entry.size, index.methods[entry.methodIndex]);
         AddResource(manager->CreateResource(index.types[entry.typeIndex], index.names[entry.nameIndex], source));
     }
 }

@@ -81,8 +81,8 @@ bool cResourceManager::WritePackFile(const std::string& groupPath, const std::st
     return SaveFileAtomically(fileName, pack.GetData(), pack.GetSize());
 }
 
-cResource* cResourceManager::CreateResource(const std::string& typeName, const std::string& name,
-    const cResourceDataSource& source)
+cResource* cResourceManager::CreateResource(
+    const std::string& typeName, const std::string& name, const cResourceDataSource& source)
 {
     const auto found = m_factories.find(typeName);
     if (found == m_factories.end()) {
@@ -91,8 +91,8 @@ cResource* cResourceManager::CreateResource(const std::string& typeName, const s
     return found->second(name, source);
 }
 
-cResource* cResourceManager::CreateResourceByExtension(const std::string& extension, const std::string& name,
-    const cResourceDataSource& source)
+cResource* cResourceManager::CreateResourceByExtension(
+    const std::string& extension, const std::string& name, const cResourceDataSource& source)
 {
     const auto found = m_extensions.find(extension);
     return CreateResource(found != m_extensions.end() ? found->second : std::string(), name, source);
@@ -124,8 +124,8 @@ void cResourceManager::OnResourceElement(XmlNode* element)
     const XmlNode* name = element->FindAttribute("name");
     const XmlNode* type = element->FindAttribute("type");
     if (name == nullptr || type == nullptr) {
-        LOG_WARNING("Resource list %s: a \"resource\" element without \"name\" or \"type\" is skipped",
-            m_list_path.c_str());
+        LOG_WARNING(
+            "Resource list %s: a \"resource\" element without \"name\" or \"type\" is skipped", m_list_path.c_str());
         return;
     }
     cResource* resource = CreateResource(type->value, name->value, cResourceDataSource());

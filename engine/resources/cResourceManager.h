@@ -48,8 +48,8 @@ public:
 
     // An unregistered type name (or extension) gives a "data" resource.
     cResource* CreateResource(const std::string& typeName, const std::string& name, const cResourceDataSource& source);
-    cResource* CreateResourceByExtension(const std::string& extension, const std::string& name,
-        const cResourceDataSource& source);
+    cResource* CreateResourceByExtension(
+        const std::string& extension, const std::string& name, const cResourceDataSource& source);
 
     // Appends the resources the "resource" elements of the list file define, each created
     // with an empty data source and given its element through ReadXml.

@@ -25,8 +25,7 @@ public:
 
     cResourcePtr(cResourcePtr&& other) noexcept
         : m_resource(std::exchange(other.m_resource, nullptr))
-    {
-    }
+    {}
 
     ~cResourcePtr()
     {

@@ -5,8 +5,7 @@
 
 cXmlResource::cXmlResource(const std::string& name, const cResourceDataSource& source)
     : cTypedResource(name, source)
-{
-}
+{}
 
 bool cXmlResource::Load()
 {

@@ -17,7 +17,8 @@ cDirectSound::cDirectSound(SoundPace pace)
 {
     SoundDevice::Create(&m_device, pace);
     if (m_device->IsSilent()) {
-        LOG_WARNING("Sound: no audio device could be opened (%s); the game runs silent", m_device->SilentReason().c_str());
+        LOG_WARNING(
+            "Sound: no audio device could be opened (%s); the game runs silent", m_device->SilentReason().c_str());
     }
     m_device->SetCooperativeLevel(cApplication::Instance()->GetWindow(), SOUND_COOP_PRIORITY);
 

@@ -24,7 +24,9 @@ int SeekCallback(void* source, ogg_int64_t offset, int whence)
     if (offset < INT32_MIN || offset > INT32_MAX) {
         return -1;
     }
-    const std::int32_t origin = whence == SEEK_SET ? SEEK_FROM_START : whence == SEEK_CUR ? SEEK_FROM_CURRENT : SEEK_FROM_END;
+    const std::int32_t origin = whence == SEEK_SET ? SEEK_FROM_START
+        : whence == SEEK_CUR                       ? SEEK_FROM_CURRENT
+                                                   : SEEK_FROM_END;
     static_cast<cStream*>(source)->Seek(static_cast<std::int32_t>(offset), origin);
     return 0;
 }

@@ -136,7 +136,8 @@ void cSoundChannel::FillBuffer()
         void* second = nullptr;
         std::uint32_t firstBytes = 0;
         std::uint32_t secondBytes = 0;
-        if (m_buffer->Lock(m_write_position % m_ring_size, free, &first, &firstBytes, &second, &secondBytes, 0) == platform::SOUND_OK) {
+        if (m_buffer->Lock(m_write_position % m_ring_size, free, &first, &firstBytes, &second, &secondBytes, 0)
+            == platform::SOUND_OK) {
             std::uint32_t wroteFirst = m_decoder->Read(m_cursor, first, firstBytes);
             m_queued += wroteFirst;
             m_write_position += wroteFirst;
@@ -157,7 +158,8 @@ void cSoundChannel::FillBuffer()
         void* second = nullptr;
         std::uint32_t firstBytes = 0;
         std::uint32_t secondBytes = 0;
-        if (m_buffer->Lock(m_write_position % m_ring_size, free, &first, &firstBytes, &second, &secondBytes, 0) == platform::SOUND_OK) {
+        if (m_buffer->Lock(m_write_position % m_ring_size, free, &first, &firstBytes, &second, &secondBytes, 0)
+            == platform::SOUND_OK) {
             std::fill_n(static_cast<std::uint8_t*>(first), firstBytes, 0);
             if (second != nullptr) {
                 std::fill_n(static_cast<std::uint8_t*>(second), secondBytes, 0);

@@ -4,8 +4,7 @@
 
 cSoundInstance::cSoundInstance(const cResourcePtr<cSoundResource>& resource)
     : m_resource(resource)
-{
-}
+{}
 
 cSoundInstance::~cSoundInstance()
 {

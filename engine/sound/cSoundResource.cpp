@@ -9,8 +9,7 @@
 
 cSoundResource::cSoundResource(const std::string& name, const cResourceDataSource& source)
     : cTypedResource(name, source)
-{
-}
+{}
 
 cSoundResource::~cSoundResource() = default;
 

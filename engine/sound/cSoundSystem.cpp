@@ -13,9 +13,9 @@
 // can never be cut off while holding it.
 #include "engine/sound/cSoundSystem.h"
 
+#include "engine/core/PropertyValueStore.h"
 #include "engine/core/cApplication.h"
 #include "engine/core/cConfig.h"
-#include "engine/core/PropertyValueStore.h"
 #include "engine/resources/cResourceManager.h"
 #include "platform/Clock.h"
 
@@ -120,7 +120,8 @@ cSoundChannel* cSoundSystem::CreateChannel(const void* key, cSoundDecoder* decod
     return channel;
 }
 
-cSoundChannel* cSoundSystem::CreateChannel(const void* key, const cResourcePtr<cSoundResource>& resource, ChannelKind kind)
+cSoundChannel* cSoundSystem::CreateChannel(
+    const void* key, const cResourcePtr<cSoundResource>& resource, ChannelKind kind)
 {
     if (!resource) {
         return nullptr;

@@ -81,7 +81,8 @@ private:
 
     std::list<cSoundChannel*> m_sounds;
     std::list<cSoundChannel*> m_music;
-    cDirectSound m_device { s_pass_mode == MixerPasses::Manual ? platform::SoundPace::Stepped : platform::SoundPace::RealTime };
+    cDirectSound m_device { s_pass_mode == MixerPasses::Manual ? platform::SoundPace::Stepped
+                                                               : platform::SoundPace::RealTime };
     float m_sound_volume { 1.0f };
     float m_music_volume { 1.0f };
     // Bound to the configuration values; the runtime volumes above follow them.

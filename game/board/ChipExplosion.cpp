@@ -19,8 +19,7 @@ std::vector<ChipExplosion::Target> ChipExplosion::CollectTargets(const std::vect
         if (distance < m_reach)
             targets.push_back({ distance, cell });
     }
-    std::sort(targets.begin(), targets.end(),
-        [](const Target& a, const Target& b) { return a.distance < b.distance; });
+    std::sort(targets.begin(), targets.end(), [](const Target& a, const Target& b) { return a.distance < b.distance; });
     return targets;
 }
 

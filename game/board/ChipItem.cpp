@@ -13,24 +13,19 @@ const int kNoAttributes[kChipAttributeCount] {};
 
 ChipItem::ChipItem(const int* attributes)
     : m_attributes(attributes != nullptr ? attributes : kNoAttributes)
-{
-}
+{}
 
 void ChipItem::PlayAnimation(const std::string&)
-{
-}
+{}
 
 void ChipItem::SetAnimationLoop(const std::string&, bool)
-{
-}
+{}
 
 void ChipItem::Update()
-{
-}
+{}
 
 void ChipItem::RenderGlow(float)
-{
-}
+{}
 
 void ChipItem::SetEnabled(const bool& enabled)
 {
@@ -48,12 +43,10 @@ bool ChipItem::OnChipHit(bool, Chip*)
 }
 
 void ChipItem::StartDisappear()
-{
-}
+{}
 
 void ChipItem::Refresh()
-{
-}
+{}
 
 float ChipItem::GetAnimationFrame()
 {
@@ -61,12 +54,10 @@ float ChipItem::GetAnimationFrame()
 }
 
 void ChipItem::StartGlint(float)
-{
-}
+{}
 
 void ChipItem::Reset()
-{
-}
+{}
 
 std::unique_ptr<RenderObject> ChipItem::CopyRegisteredModel(const std::string& name)
 {

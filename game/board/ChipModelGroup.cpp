@@ -142,7 +142,8 @@ void ChipModelGroup::SetColour(const float rgba[4])
 
 bool ChipModelGroup::IsPlaying() const
 {
-    return std::any_of(m_models.begin(), m_models.end(), [](const RenderObject* model) { return model->m_animation.m_playing != 0; });
+    return std::any_of(
+        m_models.begin(), m_models.end(), [](const RenderObject* model) { return model->m_animation.m_playing != 0; });
 }
 
 void ChipModelGroup::PlayAnimation(const std::string& name)

@@ -17,8 +17,7 @@
 ConnectionManager::ConnectionManager()
     : m_sound("audio\\game\\chip_lightning")
     , m_shader("connections\\lightning")
-{
-}
+{}
 
 ConnectionManager::~ConnectionManager()
 {

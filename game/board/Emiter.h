@@ -12,8 +12,7 @@ public:
     Emiter(const ParticleSystem& source, int id)
         : m_system(std::make_unique<ParticleSystem>(source))
         , m_id(id)
-    {
-    }
+    {}
 
     ParticleSystem& GetSystem() { return *m_system; }
     int GetId() const { return m_id; }

@@ -65,8 +65,8 @@ void ExplosionManager::Update()
 {
     for (std::size_t i = 0; i < m_entries.size();) {
         Entry& entry = m_entries[i];
-        const bool finished = entry.model ? entry.model->m_animation.m_playing == 0
-                                          : (!entry.layer || !entry.layer->IsEnabled());
+        const bool finished
+            = entry.model ? entry.model->m_animation.m_playing == 0 : (!entry.layer || !entry.layer->IsEnabled());
         if (finished) {
             m_entries.erase(m_entries.begin() + static_cast<std::ptrdiff_t>(i));
             continue;

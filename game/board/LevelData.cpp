@@ -155,8 +155,8 @@ bool AreJoined(const std::vector<ConnectionRecord>& connections, std::int32_t a,
 
 // The board walks links (lightning, cross bombs) and move lines (falls) from connection to
 // connection and takes a missing one for granted, so a level that breaks this is refused here.
-bool CheckJoined(const LevelData& level, const std::vector<CellIndexList>& lists, const char* what,
-    const std::string& resourceName)
+bool CheckJoined(
+    const LevelData& level, const std::vector<CellIndexList>& lists, const char* what, const std::string& resourceName)
 {
     for (std::size_t i = 0; i < lists.size(); ++i) {
         const CellIndexList& list = lists[i];

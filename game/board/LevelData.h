@@ -14,8 +14,7 @@ constexpr std::int32_t kCellNotPlayable = 1;
 
 // One cell as stored: 32 bytes, little-endian. The last three fields are in file order, which
 // is not the order of the chip attributes they feed (tough 2, ice 3, bomb 4).
-struct CellRecord
-{
+struct CellRecord {
     float x { 0.0f };
     float y { 0.0f };
     std::int32_t kind { 0 };
@@ -33,8 +32,7 @@ static_assert(sizeof(CellRecord) == 32);
 
 // One connection as held in memory: 28 bytes. The offsets are the curve's control points
 // relative to their cells.
-struct ConnectionRecord
-{
+struct ConnectionRecord {
     std::int32_t cellA { 0 };
     std::int32_t cellB { 0 };
     Vector2 offsetA;
@@ -56,8 +54,7 @@ using CellIndexList = std::vector<std::int32_t>;
 // The board geometry of a level file ("blf"). Version 10 and older store name lists that are
 // skipped and four padding bytes per connection; version 11 and newer name a path form
 // instead. A cell's index is its position in `cells`.
-struct LevelData
-{
+struct LevelData {
     // The version Write uses unless told otherwise.
     static constexpr std::uint32_t kCurrentVersion = 11;
 

@@ -5,8 +5,7 @@
 
 LevelResource::LevelResource(const std::string& name, const cResourceDataSource& source)
     : cTypedResource(name, source)
-{
-}
+{}
 
 LevelResource::~LevelResource()
 {

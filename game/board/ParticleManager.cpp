@@ -63,7 +63,9 @@ Emiter* ParticleManager::Start(int id)
         }
     }
     // A missing resource was logged by its lookup; there is no template to copy.
-    const ParticleSystem* source = m_resources[static_cast<std::size_t>(id)] ? m_resources[static_cast<std::size_t>(id)]->GetPayloadObject() : nullptr;
+    const ParticleSystem* source = m_resources[static_cast<std::size_t>(id)]
+        ? m_resources[static_cast<std::size_t>(id)]->GetPayloadObject()
+        : nullptr;
     if (source == nullptr)
         return nullptr;
     m_pool.push_back(std::make_unique<Emiter>(*source, id));

@@ -41,8 +41,7 @@ bool IsOrigin(const Vector3& p)
 
 Path::Path(PathTrail trail)
     : m_record_trail(trail == PathTrail::Record)
-{
-}
+{}
 
 void Path::AddPoint(const Vector3& p)
 {

@@ -6,22 +6,19 @@
 #include <vector>
 
 // Whether Advance keeps the points of its last step.
-enum class PathTrail
-{
+enum class PathTrail {
     Off,
     Record,
 };
 
 // Whether AppendPath takes the other path's last point too.
-enum class PathEnd
-{
+enum class PathEnd {
     WithoutLast,
     WithLast,
 };
 
 // A point of interest on a path; the walker sets `passed` once it is behind it.
-struct PathMarker
-{
+struct PathMarker {
     Vector3 position;
     bool passed { false };
     // Segment the marker lies on, or -1 when it is not on the path.

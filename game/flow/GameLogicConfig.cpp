@@ -122,8 +122,8 @@ void PadList(std::vector<T>& list, std::size_t needed, const T& neutral, const c
     if (list.size() >= needed) {
         return;
     }
-    LOG_WARNING("Game configuration \"%s\": %zu %s where %zu are needed; the rest are neutral", resource,
-        list.size(), what, needed);
+    LOG_WARNING("Game configuration \"%s\": %zu %s where %zu are needed; the rest are neutral", resource, list.size(),
+        what, needed);
     list.resize(needed, neutral);
 }
 
@@ -216,8 +216,10 @@ void GameLogicConfig::ReadStages(const XmlNode* root)
 
 void GameLogicConfig::ReadColors(const XmlNode* root)
 {
-    ForEachChild(Child(root, "key_colors"), [this](const XmlNode& element) { m_key_colors.push_back(ReadColor(element)); });
-    ForEachChild(Child(root, "chip_colors"), [this](const XmlNode& element) { m_chip_colors.push_back(ReadColor(element)); });
+    ForEachChild(
+        Child(root, "key_colors"), [this](const XmlNode& element) { m_key_colors.push_back(ReadColor(element)); });
+    ForEachChild(
+        Child(root, "chip_colors"), [this](const XmlNode& element) { m_chip_colors.push_back(ReadColor(element)); });
 }
 
 void GameLogicConfig::ReadDialogues(const XmlNode* root)

@@ -14,8 +14,7 @@
 class XmlNode;
 
 // One level of a stage, as "game_config\stages" gives it. Numbers the element lacks are 0.
-struct LevelRecord
-{
+struct LevelRecord {
     std::string background;
     // The level file, under "levels\".
     std::string fileName;
@@ -40,8 +39,7 @@ struct LevelRecord
     std::string music;
 };
 
-struct StageRecord
-{
+struct StageRecord {
     std::vector<std::string> startComics;
     // Kept; nothing plays them.
     std::vector<std::string> stopComics;
@@ -50,8 +48,7 @@ struct StageRecord
     std::string minigame;
 };
 
-struct DialogueRecord
-{
+struct DialogueRecord {
     // Every distinct speaker, in order of first appearance.
     std::vector<std::string> speakers;
     // (speaker, localized text in UTF-8), in document order.

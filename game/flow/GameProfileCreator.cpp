@@ -5,9 +5,14 @@
 
 GameProfileCreator::GameProfileCreator(const std::string& folder)
     : ProfileCreator(folder, Signature, Version)
+{}
+
+std::unique_ptr<GameFramework::ProfileBase> GameProfileCreator::CreateProfile()
 {
+    return std::make_unique<Profile>();
 }
 
-std::unique_ptr<GameFramework::ProfileBase> GameProfileCreator::CreateProfile() { return std::make_unique<Profile>(); }
-
-std::unique_ptr<GameFramework::TopScore> GameProfileCreator::CreateTopScore() { return std::make_unique<OrvalescaTopScore>(); }
+std::unique_ptr<GameFramework::TopScore> GameProfileCreator::CreateTopScore()
+{
+    return std::make_unique<OrvalescaTopScore>();
+}

@@ -17,7 +17,10 @@ constexpr std::int32_t DefaultLevelScore { 100 };
 constexpr float DefaultLevelTime { 100.0f };
 
 // The seeded holder of the level records; empty, as a missing text is, without a text table.
-WString ExpertName() { return LocalizedText("expert"); }
+WString ExpertName()
+{
+    return LocalizedText("expert");
+}
 
 constexpr std::int32_t SeedScores[] = { 1000000, 500000, 100000, 50000, 10000, 5000, 1000, 500, 100, 10 };
 
@@ -52,7 +55,8 @@ void OrvalescaTopScore::SeedLevelRecords()
     }
     const WString expert = ExpertName();
     std::int32_t stageIndex = 0;
-    for (const XmlNode* stage = stages->GetRoot().FirstChild(); stage != nullptr; stage = stage->NextSibling(), ++stageIndex) {
+    for (const XmlNode* stage = stages->GetRoot().FirstChild(); stage != nullptr;
+         stage = stage->NextSibling(), ++stageIndex) {
         std::int32_t levelIndex = 0;
         for (const XmlNode* level = stage->FirstChild(); level != nullptr; level = level->NextSibling(), ++levelIndex) {
             const XmlNode* score = level->FindAttribute("bestscore");

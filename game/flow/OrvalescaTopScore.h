@@ -8,8 +8,7 @@
 #include <map>
 
 // The best score and the best time ever reached on one level, with their holders.
-struct LevelBest
-{
+struct LevelBest {
     // Seconds; lower is better.
     float best_time { FLT_MAX };
     WString best_time_name;

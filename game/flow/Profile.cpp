@@ -44,8 +44,7 @@ class BodyReader
 public:
     explicit BodyReader(cStream& stream)
         : m_stream(stream)
-    {
-    }
+    {}
 
     bool IsWhole() const { return m_whole; }
 
@@ -370,7 +369,8 @@ void Profile::ClampLoadedValues()
 float Profile::GetUpgradeValue(const std::int32_t& upgrade) const
 {
     const std::vector<std::vector<float>> tables = GameLogicConfig::Instance()->GetUpgradeTables();
-    if (upgrade < 0 || static_cast<std::size_t>(upgrade) >= tables.size() || static_cast<std::size_t>(upgrade) >= m_upgrades.size()) {
+    if (upgrade < 0 || static_cast<std::size_t>(upgrade) >= tables.size()
+        || static_cast<std::size_t>(upgrade) >= m_upgrades.size()) {
         return 0.0f;
     }
     const std::vector<float>& row = tables[static_cast<std::size_t>(upgrade)];

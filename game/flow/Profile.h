@@ -9,8 +9,7 @@
 #include <vector>
 
 // One shop goods item as the player holds it.
-struct GoodsLevel
-{
+struct GoodsLevel {
     // The highest level a story grant has given.
     std::int32_t granted { 0 };
     // 0 not owned, 1 bought, higher values are upgrades.

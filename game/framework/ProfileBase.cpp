@@ -11,8 +11,7 @@ namespace GameFramework {
 ProfileBase::ProfileBase(std::string magic, std::int32_t version)
     : m_magic(std::move(magic))
     , m_version(version)
-{
-}
+{}
 
 void ProfileBase::LoadOrCreate()
 {
@@ -30,11 +29,18 @@ bool ProfileBase::WriteFile()
     return WritePlayerFile(GetFilePath(), stream);
 }
 
-void ProfileBase::SaveBody(cStream&) { }
+void ProfileBase::SaveBody(cStream&)
+{}
 
-bool ProfileBase::LoadBody(cStream&) { return true; }
+bool ProfileBase::LoadBody(cStream&)
+{
+    return true;
+}
 
-void ProfileBase::SetName(const WString& name) { m_name = name; }
+void ProfileBase::SetName(const WString& name)
+{
+    m_name = name;
+}
 
 bool ProfileBase::ReadFile()
 {
@@ -57,7 +63,10 @@ bool ProfileBase::ReadFile()
     return true;
 }
 
-void ProfileBase::DeleteFile() { RemoveFile(GetFilePath()); }
+void ProfileBase::DeleteFile()
+{
+    RemoveFile(GetFilePath());
+}
 
 bool ProfileBase::Rename(const WString& name)
 {

@@ -18,8 +18,7 @@ public:
         : m_folder(std::move(folder))
         , m_signature(std::move(signature))
         , m_version(version)
-    {
-    }
+    {}
     virtual ~ProfileCreator() = default;
 
     virtual std::unique_ptr<ProfileBase> CreateProfile() = 0;

@@ -30,7 +30,10 @@ ProfileList::~ProfileList()
     DeleteAll();
 }
 
-std::string ProfileList::GetFilePath() const { return m_creator.GetFolder() + "\\usersdata\\profiles.pmf"; }
+std::string ProfileList::GetFilePath() const
+{
+    return m_creator.GetFolder() + "\\usersdata\\profiles.pmf";
+}
 
 bool ProfileList::Load()
 {
@@ -101,8 +104,8 @@ void ProfileList::AdoptOrphanedFile()
     if (orphan.empty() || !ReadPlayerFile(orphan, bytes) || !WritePlayerFile(missing->GetFilePath(), bytes)) {
         return;
     }
-    LOG_WARNING("Profile %s had no file; it takes over %s, which no listed profile owned", ToUtf8(missing->GetName()).c_str(),
-        orphan.c_str());
+    LOG_WARNING("Profile %s had no file; it takes over %s, which no listed profile owned",
+        ToUtf8(missing->GetName()).c_str(), orphan.c_str());
     RemoveFile(orphan);
 }
 
@@ -160,7 +163,9 @@ ProfileBase* ProfileList::Create(const WString& name)
         return nullptr;
     }
     if (const ProfileNameCheck check = CheckName(name); check != ProfileNameCheck::Accepted) {
-        LOG_WARNING("Profile name refused (%s): %s", check == ProfileNameCheck::FileNameTaken ? "its file is another profile's" : "empty or too long", ToUtf8(name).c_str());
+        LOG_WARNING("Profile name refused (%s): %s",
+            check == ProfileNameCheck::FileNameTaken ? "its file is another profile's" : "empty or too long",
+            ToUtf8(name).c_str());
         return nullptr;
     }
     std::unique_ptr<ProfileBase> created = MakeProfile(name);
@@ -252,4 +257,3 @@ std::unique_ptr<ProfileBase> ProfileList::MakeProfile(const WString& name)
 }
 
 } // namespace GameFramework
-

@@ -12,8 +12,7 @@ namespace GameFramework {
 class ProfileCreator;
 
 // Why ProfileList::Create or ProfileList::Rename refused a name.
-enum class ProfileNameCheck
-{
+enum class ProfileNameCheck {
     Accepted,
     Empty,
     TooLong,

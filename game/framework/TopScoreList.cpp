@@ -19,7 +19,10 @@ TopScoreList::TopScoreList(ProfileCreator& creator)
     }
 }
 
-std::string TopScoreList::GetFilePath() const { return m_creator.GetFolder() + "\\usersdata\\topscores.hsf"; }
+std::string TopScoreList::GetFilePath() const
+{
+    return m_creator.GetFolder() + "\\usersdata\\topscores.hsf";
+}
 
 bool TopScoreList::Load()
 {

@@ -21,32 +21,52 @@ namespace {
 GLenum BlendFactor(std::uint32_t blend)
 {
     switch (blend) {
-    case D3DBLEND_ZERO: return GL_ZERO;
-    case D3DBLEND_ONE: return GL_ONE;
-    case D3DBLEND_SRCCOLOR: return GL_SRC_COLOR;
-    case D3DBLEND_INVSRCCOLOR: return GL_ONE_MINUS_SRC_COLOR;
-    case D3DBLEND_SRCALPHA: return GL_SRC_ALPHA;
-    case D3DBLEND_INVSRCALPHA: return GL_ONE_MINUS_SRC_ALPHA;
-    case D3DBLEND_DESTALPHA: return GL_DST_ALPHA;
-    case D3DBLEND_INVDESTALPHA: return GL_ONE_MINUS_DST_ALPHA;
-    case D3DBLEND_DESTCOLOR: return GL_DST_COLOR;
-    case D3DBLEND_INVDESTCOLOR: return GL_ONE_MINUS_DST_COLOR;
-    case D3DBLEND_SRCALPHASAT: return GL_SRC_ALPHA_SATURATE;
-    default: return GL_ONE;
+    case D3DBLEND_ZERO:
+        return GL_ZERO;
+    case D3DBLEND_ONE:
+        return GL_ONE;
+    case D3DBLEND_SRCCOLOR:
+        return GL_SRC_COLOR;
+    case D3DBLEND_INVSRCCOLOR:
+        return GL_ONE_MINUS_SRC_COLOR;
+    case D3DBLEND_SRCALPHA:
+        return GL_SRC_ALPHA;
+    case D3DBLEND_INVSRCALPHA:
+        return GL_ONE_MINUS_SRC_ALPHA;
+    case D3DBLEND_DESTALPHA:
+        return GL_DST_ALPHA;
+    case D3DBLEND_INVDESTALPHA:
+        return GL_ONE_MINUS_DST_ALPHA;
+    case D3DBLEND_DESTCOLOR:
+        return GL_DST_COLOR;
+    case D3DBLEND_INVDESTCOLOR:
+        return GL_ONE_MINUS_DST_COLOR;
+    case D3DBLEND_SRCALPHASAT:
+        return GL_SRC_ALPHA_SATURATE;
+    default:
+        return GL_ONE;
     }
 }
 
 GLenum CompareFunc(std::uint32_t func)
 {
     switch (func) {
-    case D3DCMP_NEVER: return GL_NEVER;
-    case D3DCMP_LESS: return GL_LESS;
-    case D3DCMP_EQUAL: return GL_EQUAL;
-    case D3DCMP_GREATER: return GL_GREATER;
-    case D3DCMP_NOTEQUAL: return GL_NOTEQUAL;
-    case D3DCMP_GREATEREQUAL: return GL_GEQUAL;
-    case D3DCMP_ALWAYS: return GL_ALWAYS;
-    default: return GL_LEQUAL;
+    case D3DCMP_NEVER:
+        return GL_NEVER;
+    case D3DCMP_LESS:
+        return GL_LESS;
+    case D3DCMP_EQUAL:
+        return GL_EQUAL;
+    case D3DCMP_GREATER:
+        return GL_GREATER;
+    case D3DCMP_NOTEQUAL:
+        return GL_NOTEQUAL;
+    case D3DCMP_GREATEREQUAL:
+        return GL_GEQUAL;
+    case D3DCMP_ALWAYS:
+        return GL_ALWAYS;
+    default:
+        return GL_LEQUAL;
     }
 }
 
@@ -59,10 +79,18 @@ CombineSource Argument(std::uint32_t arg, bool alpha)
 {
     GLenum source = GL_PREVIOUS;
     switch (arg & D3DTA_SELECTMASK) {
-    case D3DTA_DIFFUSE: source = GL_PRIMARY_COLOR; break;
-    case D3DTA_TEXTURE: source = GL_TEXTURE; break;
-    case D3DTA_TFACTOR: source = GL_CONSTANT; break;
-    default: source = GL_PREVIOUS; break;
+    case D3DTA_DIFFUSE:
+        source = GL_PRIMARY_COLOR;
+        break;
+    case D3DTA_TEXTURE:
+        source = GL_TEXTURE;
+        break;
+    case D3DTA_TFACTOR:
+        source = GL_CONSTANT;
+        break;
+    default:
+        source = GL_PREVIOUS;
+        break;
     }
     const bool complement = (arg & D3DTA_COMPLEMENT) != 0;
     GLenum operand;
@@ -77,10 +105,11 @@ CombineSource Argument(std::uint32_t arg, bool alpha)
 void ApplyCombine(bool alpha, std::uint32_t op, std::uint32_t arg1, std::uint32_t arg2)
 {
     const GLenum combine = alpha ? GL_COMBINE_ALPHA : GL_COMBINE_RGB;
-    const GLenum src[3] = { alpha ? GLenum(GL_SRC0_ALPHA) : GLenum(GL_SRC0_RGB), alpha ? GLenum(GL_SRC1_ALPHA) : GLenum(GL_SRC1_RGB),
-        alpha ? GLenum(GL_SRC2_ALPHA) : GLenum(GL_SRC2_RGB) };
+    const GLenum src[3] = { alpha ? GLenum(GL_SRC0_ALPHA) : GLenum(GL_SRC0_RGB),
+        alpha ? GLenum(GL_SRC1_ALPHA) : GLenum(GL_SRC1_RGB), alpha ? GLenum(GL_SRC2_ALPHA) : GLenum(GL_SRC2_RGB) };
     const GLenum operand[3] = { alpha ? GLenum(GL_OPERAND0_ALPHA) : GLenum(GL_OPERAND0_RGB),
-        alpha ? GLenum(GL_OPERAND1_ALPHA) : GLenum(GL_OPERAND1_RGB), alpha ? GLenum(GL_OPERAND2_ALPHA) : GLenum(GL_OPERAND2_RGB) };
+        alpha ? GLenum(GL_OPERAND1_ALPHA) : GLenum(GL_OPERAND1_RGB),
+        alpha ? GLenum(GL_OPERAND2_ALPHA) : GLenum(GL_OPERAND2_RGB) };
     const GLenum scale = alpha ? GL_ALPHA_SCALE : GL_RGB_SCALE;
     auto set = [&](int slot, CombineSource s) {
         glTexEnvi(GL_TEXTURE_ENV, src[slot], static_cast<GLint>(s.source));
@@ -94,17 +123,35 @@ void ApplyCombine(bool alpha, std::uint32_t op, std::uint32_t arg1, std::uint32_
         mode = GL_REPLACE;
         arg1 = D3DTA_CURRENT;
         break;
-    case D3DTOP_SELECTARG1: mode = GL_REPLACE; break;
-    case D3DTOP_SELECTARG2: mode = GL_REPLACE; arg1 = arg2; break;
-    case D3DTOP_MODULATE2X: factor = 2.0f; break;
-    case D3DTOP_MODULATE4X: factor = 4.0f; break;
-    case D3DTOP_ADD: mode = GL_ADD; break;
-    case D3DTOP_ADDSIGNED: mode = GL_ADD_SIGNED; break;
-    case D3DTOP_SUBTRACT: mode = GL_SUBTRACT; break;
+    case D3DTOP_SELECTARG1:
+        mode = GL_REPLACE;
+        break;
+    case D3DTOP_SELECTARG2:
+        mode = GL_REPLACE;
+        arg1 = arg2;
+        break;
+    case D3DTOP_MODULATE2X:
+        factor = 2.0f;
+        break;
+    case D3DTOP_MODULATE4X:
+        factor = 4.0f;
+        break;
+    case D3DTOP_ADD:
+        mode = GL_ADD;
+        break;
+    case D3DTOP_ADDSIGNED:
+        mode = GL_ADD_SIGNED;
+        break;
+    case D3DTOP_SUBTRACT:
+        mode = GL_SUBTRACT;
+        break;
     case D3DTOP_BLENDDIFFUSEALPHA:
     case D3DTOP_BLENDTEXTUREALPHA:
-    case D3DTOP_BLENDCURRENTALPHA: mode = GL_INTERPOLATE; break;
-    default: break;
+    case D3DTOP_BLENDCURRENTALPHA:
+        mode = GL_INTERPOLATE;
+        break;
+    default:
+        break;
     }
     glTexEnvi(GL_TEXTURE_ENV, combine, static_cast<GLint>(mode));
     glTexEnvf(GL_TEXTURE_ENV, scale, factor);
@@ -145,7 +192,8 @@ void Direct3DDeviceState::ApplyRenderState(D3DRENDERSTATETYPE state, std::uint32
         break;
     case D3DRENDERSTATE_SRCBLEND:
     case D3DRENDERSTATE_DESTBLEND:
-        glBlendFunc(BlendFactor(renderState[D3DRENDERSTATE_SRCBLEND]), BlendFactor(renderState[D3DRENDERSTATE_DESTBLEND]));
+        glBlendFunc(
+            BlendFactor(renderState[D3DRENDERSTATE_SRCBLEND]), BlendFactor(renderState[D3DRENDERSTATE_DESTBLEND]));
         break;
     case D3DRENDERSTATE_ALPHABLENDENABLE:
         enable(GL_BLEND, value != 0);
@@ -184,7 +232,8 @@ void Direct3DDeviceState::ApplyRenderState(D3DRENDERSTATETYPE state, std::uint32
 void Direct3DDeviceState::ApplyViewport()
 {
     const GLint y = static_cast<GLint>(TargetHeight()) - static_cast<GLint>(viewport.dwY + viewport.dwHeight);
-    glViewport(static_cast<GLint>(viewport.dwX), y, static_cast<GLsizei>(viewport.dwWidth), static_cast<GLsizei>(viewport.dwHeight));
+    glViewport(static_cast<GLint>(viewport.dwX), y, static_cast<GLsizei>(viewport.dwWidth),
+        static_cast<GLsizei>(viewport.dwHeight));
     glDepthRange(viewport.dvMinZ, viewport.dvMaxZ);
 }
 
@@ -231,8 +280,10 @@ void Direct3DDeviceState::PrepareDraw()
         shadow.BindTexture(texture->texture->name);
         if (stage.combineDirty) {
             glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
-            ApplyCombine(false, stage.state[D3DTSS_COLOROP], stage.state[D3DTSS_COLORARG1], stage.state[D3DTSS_COLORARG2]);
-            ApplyCombine(true, stage.state[D3DTSS_ALPHAOP], stage.state[D3DTSS_ALPHAARG1], stage.state[D3DTSS_ALPHAARG2]);
+            ApplyCombine(
+                false, stage.state[D3DTSS_COLOROP], stage.state[D3DTSS_COLORARG1], stage.state[D3DTSS_COLORARG2]);
+            ApplyCombine(
+                true, stage.state[D3DTSS_ALPHAOP], stage.state[D3DTSS_ALPHAARG1], stage.state[D3DTSS_ALPHAARG2]);
             stage.combineDirty = false;
         }
         if (stage.samplerDirty) {
@@ -249,12 +300,16 @@ void Direct3DDeviceState::PrepareDraw()
             glSamplerParameteri(stage.sampler, GL_TEXTURE_MAG_FILTER, mag == D3DTFG_POINT ? GL_NEAREST : GL_LINEAR);
             glSamplerParameteri(stage.sampler, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(min));
             auto wrap = [](std::uint32_t a) {
-                return a == D3DTADDRESS_CLAMP ? GL_CLAMP_TO_EDGE : a == D3DTADDRESS_MIRROR ? GL_MIRRORED_REPEAT : GL_REPEAT;
+                return a == D3DTADDRESS_CLAMP ? GL_CLAMP_TO_EDGE
+                    : a == D3DTADDRESS_MIRROR ? GL_MIRRORED_REPEAT
+                                              : GL_REPEAT;
             };
             glSamplerParameteri(stage.sampler, GL_TEXTURE_WRAP_S, wrap(stage.state[D3DTSS_ADDRESSU]));
             glSamplerParameteri(stage.sampler, GL_TEXTURE_WRAP_T, wrap(stage.state[D3DTSS_ADDRESSV]));
             const bool anisotropic = mag == D3DTFG_ANISOTROPIC || stage.state[D3DTSS_MINFILTER] == D3DTFN_ANISOTROPIC;
-            const float anisotropy = anisotropic ? static_cast<float>(std::clamp<std::uint32_t>(stage.state[D3DTSS_MAXANISOTROPY], 1, 16)) : 1.0f;
+            const float anisotropy = anisotropic
+                ? static_cast<float>(std::clamp<std::uint32_t>(stage.state[D3DTSS_MAXANISOTROPY], 1, 16))
+                : 1.0f;
             glSamplerParameterf(stage.sampler, GL_TEXTURE_MAX_ANISOTROPY_EXT, anisotropy);
             stage.samplerDirty = false;
         }

@@ -19,7 +19,8 @@ constexpr std::uint32_t kRenderStateCount = 256;
 constexpr std::uint32_t kStageStateCount = 32;
 
 // The device's state, kept so that what did not change is not sent to GL again.
-class Direct3DDeviceState {
+class Direct3DDeviceState
+{
 public:
     struct Stage {
         std::array<std::uint32_t, kStageStateCount> state {};

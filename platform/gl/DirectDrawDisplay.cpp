@@ -34,15 +34,15 @@ std::vector<TestDisplayMode> DisplayModes()
         SDL_DisplayMode m;
         // Headless drivers list a mode without size or format: it is no mode at all.
         if (SDL_GetDisplayMode(0, i, &m) == 0 && m.w > 0 && m.h > 0 && SdlBitsPerPixel(m.format) > 0)
-            modes.push_back({ static_cast<std::uint32_t>(m.w), static_cast<std::uint32_t>(m.h), SdlBitsPerPixel(m.format),
-                static_cast<std::uint32_t>(m.refresh_rate) });
+            modes.push_back({ static_cast<std::uint32_t>(m.w), static_cast<std::uint32_t>(m.h),
+                SdlBitsPerPixel(m.format), static_cast<std::uint32_t>(m.refresh_rate) });
     }
     // A display that lists nothing usable still has its desktop, which a window can always use.
     SDL_DisplayMode desktop;
     if (modes.empty() && SDL_GetDesktopDisplayMode(0, &desktop) == 0 && desktop.w > 0 && desktop.h > 0) {
         const std::uint32_t bpp = SdlBitsPerPixel(desktop.format);
-        modes.push_back({ static_cast<std::uint32_t>(desktop.w), static_cast<std::uint32_t>(desktop.h), bpp > 0 ? bpp : 32u,
-            static_cast<std::uint32_t>(desktop.refresh_rate) });
+        modes.push_back({ static_cast<std::uint32_t>(desktop.w), static_cast<std::uint32_t>(desktop.h),
+            bpp > 0 ? bpp : 32u, static_cast<std::uint32_t>(desktop.refresh_rate) });
     }
     return modes;
 }

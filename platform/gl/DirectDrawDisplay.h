@@ -11,7 +11,8 @@
 namespace platform {
 
 // The layer's state behind one display object.
-class DirectDrawDisplay {
+class DirectDrawDisplay
+{
 public:
     Window* window { nullptr };
     std::shared_ptr<GlContext> context;
@@ -19,7 +20,7 @@ public:
     bool exclusiveLost { false };
     bool wrongMode { false };
     bool modeSet { false };
-    DDSURFACEDESC2 mode;   // the display mode set while exclusive
+    DDSURFACEDESC2 mode;    // the display mode set while exclusive
     DEVMODE desktopAtStart; // the desktop when the cooperative level was set
     bool listening { false };
     bool verticalBlankRequested { false };

@@ -15,7 +15,8 @@ void SetStateShadowing(bool on)
     g_shadowing = on;
 }
 
-template <typename T> bool GlStateShadow::Changed(std::optional<T>& known, T value)
+template <typename T>
+bool GlStateShadow::Changed(std::optional<T>& known, T value)
 {
     if (g_shadowing && known == value)
         return false;

@@ -15,7 +15,8 @@ namespace platform {
 // always sent. Everything that changes this state behind the shadow's back (a device made or
 // reset, a texture or sampler deleted, surfaces lost) must tell it, or a draw would skip a
 // call GL needed. One per GL context: a new context starts with nothing known.
-class GlStateShadow {
+class GlStateShadow
+{
 public:
     static constexpr std::uint32_t kUnits = 2;
 
@@ -51,7 +52,8 @@ private:
     };
 
     // Whether `value` must be sent; records it as sent when so.
-    template <typename T> static bool Changed(std::optional<T>& known, T value);
+    template <typename T>
+    static bool Changed(std::optional<T>& known, T value);
     // Whether the array's pointer must be sent after its on/off state is brought up to date.
     bool ArrayChanged(Array& array, GLenum cap, GLsizei stride, const void* pointer);
 

@@ -15,7 +15,8 @@ bool GlTexture::Ensure()
     // Made on first use, so that a system-memory surface that only feeds blits never has one.
     glGenTextures(1, &name);
     context->shadow.BindTexture(name);
-    glTexStorage2D(GL_TEXTURE_2D, static_cast<GLsizei>(levels), internalFormat, static_cast<GLsizei>(width), static_cast<GLsizei>(height));
+    glTexStorage2D(GL_TEXTURE_2D, static_cast<GLsizei>(levels), internalFormat, static_cast<GLsizei>(width),
+        static_cast<GLsizei>(height));
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels - 1));
     return true;
 }
@@ -57,9 +58,11 @@ bool UploadTextureLevel(IDirectDrawSurface7::Impl& level, const void* pixels, st
 
 void FlushTextureMemory(IDirectDrawSurface7::Impl& top)
 {
-    for (IDirectDrawSurface7::Impl* level = &top; level; level = level->nextLevel ? level->nextLevel->GetImpl() : nullptr) {
+    for (IDirectDrawSurface7::Impl* level = &top; level;
+         level = level->nextLevel ? level->nextLevel->GetImpl() : nullptr) {
         if (level->dirty && level->memory) {
-            UploadTextureLevel(*level, level->memory.get(), static_cast<std::int32_t>(level->desc.dwWidth * level->BytesPerPixel()));
+            UploadTextureLevel(
+                *level, level->memory.get(), static_cast<std::int32_t>(level->desc.dwWidth * level->BytesPerPixel()));
             level->dirty = false;
         }
     }

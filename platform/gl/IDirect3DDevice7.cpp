@@ -25,8 +25,7 @@ DDPIXELFORMAT TextureFormat(std::uint32_t bits, std::uint32_t a, std::uint32_t r
 
 IDirect3DDevice7::IDirect3DDevice7(Direct3DDeviceState* state)
     : m_state(state)
-{
-}
+{}
 
 IDirect3DDevice7::~IDirect3DDevice7()
 {
@@ -128,7 +127,8 @@ HRESULT IDirect3DDevice7::EndScene()
     return DD_OK;
 }
 
-HRESULT IDirect3DDevice7::Clear(std::uint32_t count, const RECT* rects, std::uint32_t flags, D3DCOLOR color, float z, std::uint32_t stencil)
+HRESULT IDirect3DDevice7::Clear(
+    std::uint32_t count, const RECT* rects, std::uint32_t flags, D3DCOLOR color, float z, std::uint32_t stencil)
 {
     if (HRESULT injected = TakeInjectedResult(DDrawCall::Clear))
         return injected;
@@ -389,7 +389,8 @@ HRESULT IDirect3DDevice7::ReadPixels(const RECT& rect, std::vector<std::uint32_t
         glReadBuffer(GL_BACK);
     argb.resize(upsideDown.size());
     for (std::int32_t row = 0; row < h; ++row)
-        std::memcpy(&argb[static_cast<std::size_t>(row) * w], &upsideDown[static_cast<std::size_t>(h - 1 - row) * w], w * sizeof(std::uint32_t));
+        std::memcpy(&argb[static_cast<std::size_t>(row) * w], &upsideDown[static_cast<std::size_t>(h - 1 - row) * w],
+            w * sizeof(std::uint32_t));
     return DD_OK;
 }
 

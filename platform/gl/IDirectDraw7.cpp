@@ -89,8 +89,7 @@ HRESULT DirectDrawCreateEx(const GUID* guid, IDirectDraw7** out, const GUID& iid
 
 IDirectDraw7::IDirectDraw7()
     : m_display(new DirectDrawDisplay)
-{
-}
+{}
 
 IDirectDraw7::~IDirectDraw7()
 {
@@ -213,7 +212,8 @@ HRESULT IDirectDraw7::GetDisplayMode(DDSURFACEDESC2* out)
     return DD_OK;
 }
 
-HRESULT IDirectDraw7::SetDisplayMode(std::uint32_t width, std::uint32_t height, std::uint32_t bpp, std::uint32_t refreshRate, std::uint32_t)
+HRESULT IDirectDraw7::SetDisplayMode(
+    std::uint32_t width, std::uint32_t height, std::uint32_t bpp, std::uint32_t refreshRate, std::uint32_t)
 {
     if (HRESULT injected = TakeInjectedResult(DDrawCall::SetDisplayMode))
         return injected;
@@ -307,7 +307,8 @@ HRESULT IDirectDraw7::CreateSurface(DDSURFACEDESC2* desc, IDirectDrawSurface7** 
         d.primary = primary;
         if (flipping) {
             DDSURFACEDESC2 back = made;
-            back.ddsCaps.dwCaps = DDSCAPS_BACKBUFFER | DDSCAPS_3DDEVICE | DDSCAPS_VIDEOMEMORY | DDSCAPS_FLIP | DDSCAPS_COMPLEX;
+            back.ddsCaps.dwCaps
+                = DDSCAPS_BACKBUFFER | DDSCAPS_3DDEVICE | DDSCAPS_VIDEOMEMORY | DDSCAPS_FLIP | DDSCAPS_COMPLEX;
             back.dwBackBufferCount = 0;
             IDirectDrawSurface7* backBuffer = nullptr;
             DDSURFACEDESC2 request = back;
@@ -323,7 +324,8 @@ HRESULT IDirectDraw7::CreateSurface(DDSURFACEDESC2* desc, IDirectDrawSurface7** 
         return DD_OK;
     }
 
-    if (desc->dwWidth == 0 || desc->dwHeight == 0 || desc->dwWidth > MAX_SURFACE_SIZE || desc->dwHeight > MAX_SURFACE_SIZE)
+    if (desc->dwWidth == 0 || desc->dwHeight == 0 || desc->dwWidth > MAX_SURFACE_SIZE
+        || desc->dwHeight > MAX_SURFACE_SIZE)
         return DDERR_INVALIDPARAMS;
 
     if (caps & DDSCAPS_ZBUFFER) {
@@ -334,7 +336,8 @@ HRESULT IDirectDraw7::CreateSurface(DDSURFACEDESC2* desc, IDirectDrawSurface7** 
         const GLenum format = DepthFormat(desc->ddpfPixelFormat, i.hasStencil);
         glGenRenderbuffers(1, &i.depthBuffer);
         glBindRenderbuffer(GL_RENDERBUFFER, i.depthBuffer);
-        glRenderbufferStorage(GL_RENDERBUFFER, format, static_cast<GLsizei>(made.dwWidth), static_cast<GLsizei>(made.dwHeight));
+        glRenderbufferStorage(
+            GL_RENDERBUFFER, format, static_cast<GLsizei>(made.dwWidth), static_cast<GLsizei>(made.dwHeight));
         *out = z;
         return DD_OK;
     }
@@ -354,8 +357,9 @@ HRESULT IDirectDraw7::CreateSurface(DDSURFACEDESC2* desc, IDirectDrawSurface7** 
         int drawableW = 0, drawableH = 0;
         SDL_GL_GetDrawableSize(d.context->window, &drawableW, &drawableH);
         if ((!d.exclusive || (caps & DDSCAPS_BACKBUFFER)) && !d.windowTarget && d.context->windowLikeTargets
-            && made.dwWidth == static_cast<std::uint32_t>(drawableW) && made.dwHeight == static_cast<std::uint32_t>(drawableH)
-            && drawableW == d.context->windowWidth && drawableH == d.context->windowHeight) {
+            && made.dwWidth == static_cast<std::uint32_t>(drawableW)
+            && made.dwHeight == static_cast<std::uint32_t>(drawableH) && drawableW == d.context->windowWidth
+            && drawableH == d.context->windowHeight) {
             i.onWindow = true;
             d.windowTarget = target;
             *out = target;
@@ -364,7 +368,8 @@ HRESULT IDirectDraw7::CreateSurface(DDSURFACEDESC2* desc, IDirectDrawSurface7** 
         glGenRenderbuffers(1, &i.colorBuffer);
         glBindRenderbuffer(GL_RENDERBUFFER, i.colorBuffer);
         // No alpha channel, as the display formats have none: destination alpha reads as 1.
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGB8, static_cast<GLsizei>(made.dwWidth), static_cast<GLsizei>(made.dwHeight));
+        glRenderbufferStorage(
+            GL_RENDERBUFFER, GL_RGB8, static_cast<GLsizei>(made.dwWidth), static_cast<GLsizei>(made.dwHeight));
         glGenFramebuffers(1, &i.framebuffer);
         glBindFramebuffer(GL_FRAMEBUFFER, i.framebuffer);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, i.colorBuffer);

@@ -30,7 +30,8 @@ HRESULT PresentToWindow(IDirectDrawSurface7::Impl& source, const RECT& dest, int
         // The picture is already where it is shown, unless the window no longer has the
         // target's size or it goes elsewhere: then the target draws apart from the next frame.
         if (dest.left != 0 || dest.top != 0 || dest.right != drawableW || dest.bottom != drawableH
-            || source.desc.dwWidth != static_cast<std::uint32_t>(drawableW) || source.desc.dwHeight != static_cast<std::uint32_t>(drawableH))
+            || source.desc.dwWidth != static_cast<std::uint32_t>(drawableW)
+            || source.desc.dwHeight != static_cast<std::uint32_t>(drawableH))
             MoveOffWindow(source);
         source.shown = source.onWindow;
     } else {
@@ -38,8 +39,8 @@ HRESULT PresentToWindow(IDirectDrawSurface7::Impl& source, const RECT& dest, int
         glBindFramebuffer(GL_READ_FRAMEBUFFER, source.framebuffer);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glDisable(GL_SCISSOR_TEST);
-        glBlitFramebuffer(0, 0, static_cast<GLint>(source.desc.dwWidth), static_cast<GLint>(source.desc.dwHeight), dest.left,
-            drawableH - dest.bottom, dest.right, drawableH - dest.top, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBlitFramebuffer(0, 0, static_cast<GLint>(source.desc.dwWidth), static_cast<GLint>(source.desc.dwHeight),
+            dest.left, drawableH - dest.bottom, dest.right, drawableH - dest.top, GL_COLOR_BUFFER_BIT, GL_LINEAR);
         glBindFramebuffer(GL_FRAMEBUFFER, source.framebuffer);
     }
     context.SetSwapInterval(swapInterval);
@@ -63,7 +64,8 @@ void MoveOffWindow(IDirectDrawSurface7::Impl& target)
         target.display->windowTarget = nullptr;
     glGenRenderbuffers(1, &target.colorBuffer);
     glBindRenderbuffer(GL_RENDERBUFFER, target.colorBuffer);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGB8, static_cast<GLsizei>(target.desc.dwWidth), static_cast<GLsizei>(target.desc.dwHeight));
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGB8, static_cast<GLsizei>(target.desc.dwWidth),
+        static_cast<GLsizei>(target.desc.dwHeight));
     glGenFramebuffers(1, &target.framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, target.colorBuffer);
@@ -77,8 +79,7 @@ void MoveOffWindow(IDirectDrawSurface7::Impl& target)
 
 IDirectDrawSurface7::IDirectDrawSurface7()
     : m_impl(new Impl)
-{
-}
+{}
 
 IDirectDrawSurface7::~IDirectDrawSurface7()
 {
@@ -201,7 +202,8 @@ HRESULT IDirectDrawSurface7::Blt(const RECT* destRect, IDirectDrawSurface7* sour
         if (destRect) {
             POINT origin;
             ClientToScreen(window, &origin);
-            dest = RECT { destRect->left - origin.x, destRect->top - origin.y, destRect->right - origin.x, destRect->bottom - origin.y };
+            dest = RECT { destRect->left - origin.x, destRect->top - origin.y, destRect->right - origin.x,
+                destRect->bottom - origin.y };
         }
         ++MutableTrace().presentBlts;
         const int interval = i.display->verticalBlankRequested ? 1 : 0;
@@ -209,11 +211,14 @@ HRESULT IDirectDrawSurface7::Blt(const RECT* destRect, IDirectDrawSurface7* sour
         return PresentToWindow(s, dest, interval);
     }
     if (i.kind == SurfaceKind::Texture && (s.kind == SurfaceKind::SystemMemory || s.kind == SurfaceKind::Texture)) {
-        if (s.desc.dwWidth != i.desc.dwWidth || s.desc.dwHeight != i.desc.dwHeight || !SameFormat(s.desc.ddpfPixelFormat, i.desc.ddpfPixelFormat))
+        if (s.desc.dwWidth != i.desc.dwWidth || s.desc.dwHeight != i.desc.dwHeight
+            || !SameFormat(s.desc.ddpfPixelFormat, i.desc.ddpfPixelFormat))
             return DDERR_UNSUPPORTED;
         if (!s.memory)
             return DD_OK; // never written: nothing to copy
-        return UploadTextureLevel(i, s.memory.get(), static_cast<std::int32_t>(s.desc.dwWidth * s.BytesPerPixel())) ? DD_OK : DDERR_GENERIC;
+        return UploadTextureLevel(i, s.memory.get(), static_cast<std::int32_t>(s.desc.dwWidth * s.BytesPerPixel()))
+            ? DD_OK
+            : DDERR_GENERIC;
     }
     return DDERR_UNSUPPORTED;
 }

@@ -7,7 +7,8 @@ namespace platform {
 
 // Holds presents to the display's refresh rate where the driver will not wait for the vertical
 // blank itself, so an idle screen is not redrawn hundreds of times a second for nothing.
-class PresentPacer {
+class PresentPacer
+{
 public:
     // Sleeps for what is left of the current refresh period, so presents keep a steady beat
     // at the refresh rate. A rate of 0 (the display does not say) counts as 60 Hz.

@@ -27,7 +27,8 @@ SDL_Cursor* MakeArrow()
         for (int x = 0; x < size; ++x) {
             const bool head = y < 16 && x <= y;
             const bool stem = y >= 16 && y < 22 && x >= stemLeft && x < stemLeft + 4;
-            const bool rim = head ? (x == 0 || x == y || y == 15) : stem && (x == stemLeft || x == stemLeft + 3 || y == 21);
+            const bool rim
+                = head ? (x == 0 || x == y || y == 15) : stem && (x == stemLeft || x == stemLeft + 3 || y == 21);
             std::uint8_t* p = pixels + y * picture->pitch + x * 4;
             p[0] = rim ? 245 : 140;
             p[1] = rim ? 235 : 70;

@@ -26,9 +26,12 @@ std::vector<InputDevice*>& LiveDevices()
 std::uint32_t FormatSize(DataFormat format)
 {
     switch (format) {
-    case DataFormat::Keyboard: return KEYBOARD_STATE_SIZE;
-    case DataFormat::Mouse: return sizeof(MouseState);
-    case DataFormat::Joystick: return sizeof(JoystickState);
+    case DataFormat::Keyboard:
+        return KEYBOARD_STATE_SIZE;
+    case DataFormat::Mouse:
+        return sizeof(MouseState);
+    case DataFormat::Joystick:
+        return sizeof(JoystickState);
     }
     return 0;
 }

@@ -72,21 +72,26 @@ InputResult InputSystem::CreateDevice(const DeviceGuid& guid, InputDevice** devi
     return DIERR_DEVICENOTREG;
 }
 
-InputResult InputSystem::EnumDevices(std::uint32_t deviceType, EnumDevicesCallback callback, void* context, std::uint32_t)
+InputResult InputSystem::EnumDevices(
+    std::uint32_t deviceType, EnumDevicesCallback callback, void* context, std::uint32_t)
 {
     // Only attached devices are ever listed, so the flags change nothing.
     if (!callback)
         return DIERR_INVALIDPARAM;
-    if (deviceType != 0 && deviceType != DIDEVTYPE_KEYBOARD && deviceType != DIDEVTYPE_MOUSE && deviceType != DIDEVTYPE_JOYSTICK)
+    if (deviceType != 0 && deviceType != DIDEVTYPE_KEYBOARD && deviceType != DIDEVTYPE_MOUSE
+        && deviceType != DIDEVTYPE_JOYSTICK)
         return DIERR_INVALIDPARAM;
-    if ((deviceType == 0 || deviceType == DIDEVTYPE_KEYBOARD) && !callback(DeviceInstance { GUID_SysKeyboard, "Keyboard" }, context))
+    if ((deviceType == 0 || deviceType == DIDEVTYPE_KEYBOARD)
+        && !callback(DeviceInstance { GUID_SysKeyboard, "Keyboard" }, context))
         return DI_OK;
-    if ((deviceType == 0 || deviceType == DIDEVTYPE_MOUSE) && !callback(DeviceInstance { GUID_SysMouse, "Mouse" }, context))
+    if ((deviceType == 0 || deviceType == DIDEVTYPE_MOUSE)
+        && !callback(DeviceInstance { GUID_SysMouse, "Mouse" }, context))
         return DI_OK;
     if ((deviceType == 0 || deviceType == DIDEVTYPE_JOYSTICK) && StartJoysticks()) {
         for (int i = 0; i < SDL_NumJoysticks(); ++i) {
             const char* name = SDL_JoystickNameForIndex(i);
-            const DeviceInstance instance { DeviceGuid { DIDEVTYPE_JOYSTICK, SDL_JoystickGetDeviceInstanceID(i) }, name ? name : "" };
+            const DeviceInstance instance { DeviceGuid { DIDEVTYPE_JOYSTICK, SDL_JoystickGetDeviceInstanceID(i) },
+                name ? name : "" };
             if (!callback(instance, context))
                 break;
         }

@@ -14,7 +14,8 @@ struct _SDL_Joystick;
 
 namespace platform {
 
-class JoystickDevice final : public InputDevice {
+class JoystickDevice final : public InputDevice
+{
 public:
     JoystickDevice(InputSystem* owner, std::int32_t instance);
 

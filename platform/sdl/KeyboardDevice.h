@@ -9,9 +9,12 @@
 
 namespace platform {
 
-class KeyboardDevice final : public InputDevice {
+class KeyboardDevice final : public InputDevice
+{
 public:
-    explicit KeyboardDevice(InputSystem* owner) : InputDevice(owner, DataFormat::Keyboard) {}
+    explicit KeyboardDevice(InputSystem* owner)
+        : InputDevice(owner, DataFormat::Keyboard)
+    {}
 
     InputResult GetCapabilities(DeviceCaps& caps) const override;
 

@@ -8,9 +8,12 @@
 
 namespace platform {
 
-class MouseDevice final : public InputDevice {
+class MouseDevice final : public InputDevice
+{
 public:
-    explicit MouseDevice(InputSystem* owner) : InputDevice(owner, DataFormat::Mouse) {}
+    explicit MouseDevice(InputSystem* owner)
+        : InputDevice(owner, DataFormat::Mouse)
+    {}
 
     InputResult GetCapabilities(DeviceCaps& caps) const override;
 

@@ -278,7 +278,8 @@ void SoundDevice::RunSilentClock(std::int64_t start)
     while (!m_clock_wake.wait_for(wait, kSilentTick, [this] { return m_clock_stop; })) {
         const auto elapsed = std::uint64_t(std::max<std::int64_t>(0, QueryPerformanceCounter() - start));
         // In two parts, so that days of nanoseconds times the rate stay within 64 bits.
-        const std::uint64_t due = elapsed / frequency * SOUND_OUTPUT_RATE + elapsed % frequency * SOUND_OUTPUT_RATE / frequency;
+        const std::uint64_t due
+            = elapsed / frequency * SOUND_OUTPUT_RATE + elapsed % frequency * SOUND_OUTPUT_RATE / frequency;
         if (due > mixed) {
             wait.unlock();
             Mix(nullptr, static_cast<std::uint32_t>(due - mixed));

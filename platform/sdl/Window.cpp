@@ -215,8 +215,8 @@ Window* CreateAppWindow(const char* className, const char* title, WindowStyle, W
         width = 640;
         height = 480;
     }
-    SDL_Window* sdl = SDL_CreateWindow(title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
-        SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+    SDL_Window* sdl = SDL_CreateWindow(
+        title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
     if (!sdl) {
         S().lastError = SDL_GetError();
         return nullptr;
@@ -362,7 +362,8 @@ void AddRawEventListener(RawEventListener listener, void* user)
 void RemoveRawEventListener(RawEventListener listener, void* user)
 {
     auto& v = S().listeners;
-    v.erase(std::remove_if(v.begin(), v.end(), [&](const Listener& l) { return l.fn == listener && l.user == user; }), v.end());
+    v.erase(std::remove_if(v.begin(), v.end(), [&](const Listener& l) { return l.fn == listener && l.user == user; }),
+        v.end());
 }
 
 } // namespace platform

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <filesystem>
 #include <fcntl.h>
+#include <filesystem>
 #include <string>
 #include <sys/file.h>
 #include <unistd.h>
@@ -16,7 +16,8 @@ namespace {
 
 const std::string kExecutable = ORV_EXECUTABLE;
 
-class GameEntryTest : public testing::Test {
+class GameEntryTest : public testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -338,7 +339,8 @@ TEST_F(GameEntryTest, FailedWindowCreationKeepsEverySetting)
     ASSERT_TRUE(game.Wait(20000, code));
     EXPECT_EQ(code, 1);
     EXPECT_EQ(testsupport::ReadFile(path), kPlayersConfig);
-    EXPECT_NE(testsupport::ReadFile(UserFolder() + "/orvalesca2.html").find("Class registering failed"), std::string::npos);
+    EXPECT_NE(
+        testsupport::ReadFile(UserFolder() + "/orvalesca2.html").find("Class registering failed"), std::string::npos);
 }
 
 // A closed terminal and SIGQUIT end the program as SIGTERM does: through the shutdown, with
@@ -357,7 +359,8 @@ TEST_F(GameEntryTest, HangupAndQuitSignalsEndThroughTheShutdown)
         int code = -1;
         ASSERT_TRUE(game.Wait(20000, code));
         EXPECT_EQ(code, 1);
-        EXPECT_NE(testsupport::ReadFile(UserFolder() + "/orvalesca2.html").find("orvalesca2 Log end: "), std::string::npos);
+        EXPECT_NE(
+            testsupport::ReadFile(UserFolder() + "/orvalesca2.html").find("orvalesca2 Log end: "), std::string::npos);
         EXPECT_NE(testsupport::ReadFile(UserFolder() + "/orvalesca2.xml").find("music_volume"), std::string::npos);
     }
 }
@@ -371,8 +374,9 @@ TEST_F(GameEntryTest, OutOfRangeWindowSizesFallBackToTheDefault)
         std::filesystem::remove_all(UserFolder());
         const std::string path = UserFolder() + "/orvalesca2.xml";
         testsupport::WriteFile(path,
-            "<config><config><item id=\"x_size\" value=\"" + std::string(size) + "\"/><item id=\"m_video_mode.y_size\" value=\""
-                + size + "\"/><item id=\"video_fullscreen\" value=\"false\"/></config></config>");
+            "<config><config><item id=\"x_size\" value=\"" + std::string(size)
+                + "\"/><item id=\"m_video_mode.y_size\" value=\"" + size
+                + "\"/><item id=\"video_fullscreen\" value=\"false\"/></config></config>");
         testsupport::ChildProcess game(kExecutable, {}, work, env);
         const std::string logPath = UserFolder() + "/orvalesca2.html";
         ASSERT_TRUE(WaitForLog(logPath, "No display", 20000)) << testsupport::ReadFile(logPath);

@@ -16,7 +16,10 @@ namespace {
 
 std::string g_home;
 
-std::string FilePath() { return g_home + "/Halvernox Play/orvalesca2/orvalesca2.xml"; }
+std::string FilePath()
+{
+    return g_home + "/Halvernox Play/orvalesca2/orvalesca2.xml";
+}
 
 void Require(bool condition)
 {
@@ -52,7 +55,8 @@ cConfig& Start()
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    const std::filesystem::path base = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
+    const std::filesystem::path base
+        = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
     g_home = (base / ("orv_fuzz_config_" + std::to_string(getpid()))).string();
     setenv("XDG_DATA_HOME", g_home.c_str(), 1);
     std::atexit([] {
@@ -79,7 +83,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     std::filesystem::remove_all(g_home);
     std::filesystem::create_directories(g_home + "/Halvernox Play/orvalesca2");
-    std::ofstream(FilePath(), std::ios::binary).write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    std::ofstream(FilePath(), std::ios::binary)
+        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 
     cConfig& first = Start();
     if (!first.Save()) {

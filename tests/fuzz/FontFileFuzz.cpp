@@ -16,8 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     cMemoryStream bytes;
     bytes.Write(data, static_cast<std::uint32_t>(size));
-    cGUIFontDataResource font("fonts\\fuzz",
-        cResourceDataSource::FromPackEntry(&bytes, 0, static_cast<std::uint32_t>(size), ""));
+    cGUIFontDataResource font(
+        "fonts\\fuzz", cResourceDataSource::FromPackEntry(&bytes, 0, static_cast<std::uint32_t>(size), ""));
     if (!font.Load()) {
         if (!font.GetGlyphs().empty()) {
             std::abort(); // a refused file must leave nothing behind

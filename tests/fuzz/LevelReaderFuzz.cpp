@@ -31,7 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     level.Write(written);
     written.Seek(0, SEEK_FROM_START);
     LevelData again;
-    if (!again.Read(written, "levels\\fuzz") || !again.HasSameBoard(level) || again.pathFormName != level.pathFormName) {
+    if (!again.Read(written, "levels\\fuzz") || !again.HasSameBoard(level)
+        || again.pathFormName != level.pathFormName) {
         std::abort();
     }
 

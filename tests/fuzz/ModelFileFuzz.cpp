@@ -26,7 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     mesh.SetIndexBuffer(nullptr);
     mesh.SetVertexBuffer(nullptr);
     if (!ModelFileLoader().Load(mesh, stream)) {
-        if (!mesh.GetControllers().empty() || mesh.GetVertexBuffer() || mesh.GetIndexBuffer() || mesh.GetVertexCount() != 0)
+        if (!mesh.GetControllers().empty() || mesh.GetVertexBuffer() || mesh.GetIndexBuffer()
+            || mesh.GetVertexCount() != 0)
             std::abort(); // a refused file must leave nothing behind
         return 0;
     }

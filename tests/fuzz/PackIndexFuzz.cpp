@@ -32,7 +32,8 @@ void WriteSeeds()
     if (seeds == nullptr || *seeds == '\0') {
         return;
     }
-    const std::filesystem::path base = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
+    const std::filesystem::path base
+        = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
     const std::filesystem::path folder = base / ("orv_fuzz_pack_" + std::to_string(getpid()));
     std::filesystem::create_directories(folder / "sub");
     std::ofstream(folder / "text.xml") << "<window name=\"main\"><button text=\"play\"/></window>";

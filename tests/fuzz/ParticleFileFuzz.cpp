@@ -54,7 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         effect.m_along_segments = loop;
         for (float dt : steps)
             effect.Update(dt);
-        if (effect.m_live_count > effect.m_max_particles || effect.GetSpriteBatch().GetDrawnCount() > effect.m_max_particles)
+        if (effect.m_live_count > effect.m_max_particles
+            || effect.GetSpriteBatch().GetDrawnCount() > effect.m_max_particles)
             std::abort();
     }
     return 0;

@@ -26,7 +26,8 @@ inline std::string& Folder()
 
 inline std::string MakeFolder(const char* name)
 {
-    const std::filesystem::path base = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
+    const std::filesystem::path base
+        = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
     const std::filesystem::path folder = base / (std::string("orv_fuzz_") + name + "_" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
     Folder() = folder.string();
@@ -40,7 +41,8 @@ inline std::string MakeFolder(const char* name)
 inline void WriteBytes(const std::string& path, const std::uint8_t* data, std::size_t size)
 {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 }
 
 inline std::string ReadBytes(const std::string& path)
@@ -79,7 +81,8 @@ inline void KeepSeed(const std::string& path, const std::string& name)
     // The game's paths use backslashes, which only its file layer turns into separators.
     std::string native = path;
     std::replace(native.begin(), native.end(), '\\', '/');
-    std::filesystem::copy_file(native, std::filesystem::path(seeds) / name, std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(
+        native, std::filesystem::path(seeds) / name, std::filesystem::copy_options::overwrite_existing);
 }
 
 inline void Require(bool condition)

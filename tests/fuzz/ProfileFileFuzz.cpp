@@ -22,7 +22,10 @@ std::string Body(Profile& profile)
     return std::string(reinterpret_cast<const char*>(stream.GetData()), stream.GetSize());
 }
 
-bool InRange(std::int32_t value, std::int32_t low, std::int32_t high) { return value >= low && value <= high; }
+bool InRange(std::int32_t value, std::int32_t low, std::int32_t high)
+{
+    return value >= low && value <= high;
+}
 
 } // namespace
 
@@ -78,7 +81,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const std::int32_t upgrade : profile.m_slot_upgrades) {
         Require(InRange(upgrade, 0, Profile::SlotUpgradeCount - 1));
     }
-    Require(std::all_of(profile.m_trophies.begin(), profile.m_trophies.end(), [](std::int32_t grade) { return InRange(grade, 0, 3); }));
+    Require(std::all_of(
+        profile.m_trophies.begin(), profile.m_trophies.end(), [](std::int32_t grade) { return InRange(grade, 0, 3); }));
     Require(InRange(profile.m_stage_progress, 0, 6) && InRange(profile.m_stage, 0, 5) && profile.m_level_progress >= 0);
 
     const std::string body = Body(profile);

@@ -113,7 +113,8 @@ inline bool SameScene(const SceneResource& a, const SceneResource& b)
         const SceneModel& x = a.GetModels()[i];
         const SceneModel& y = b.GetModels()[i];
         if (x.m_name != y.m_name || x.m_item_name != y.m_item_name || x.m_group_name != y.m_group_name
-            || !SameStates(x.m_states, y.m_states) || x.m_order != y.m_order || x.m_shader.IsEmpty() != y.m_shader.IsEmpty()) {
+            || !SameStates(x.m_states, y.m_states) || x.m_order != y.m_order
+            || x.m_shader.IsEmpty() != y.m_shader.IsEmpty()) {
             return false;
         }
     }

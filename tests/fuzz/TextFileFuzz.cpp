@@ -17,7 +17,8 @@ namespace {
 
 std::unique_ptr<GUITextResource> TextsOf(cMemoryStream& bytes)
 {
-    return std::make_unique<GUITextResource>("fuzz", cResourceDataSource::FromPackEntry(&bytes, 0, bytes.GetSize(), ""));
+    return std::make_unique<GUITextResource>(
+        "fuzz", cResourceDataSource::FromPackEntry(&bytes, 0, bytes.GetSize(), ""));
 }
 
 } // namespace

@@ -97,9 +97,9 @@ std::string MakeCrasher(Reporter reporter)
     if (reporter != Reporter::Missing) {
         const std::string script = folder + "/bin/mb.dll";
         testsupport::WriteFile(script, "#!/bin/sh\necho started > reporter-started\n");
-        std::filesystem::permissions(script, reporter == Reporter::Installed
-                ? std::filesystem::perms::owner_all
-                : std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+        std::filesystem::permissions(script,
+            reporter == Reporter::Installed ? std::filesystem::perms::owner_all
+                                            : std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     }
     return exe;
 }
@@ -167,7 +167,8 @@ bool WaitForFile(const std::string& path)
     return false;
 }
 
-class CrashReportTest : public testing::TestWithParam<CrashCase> {
+class CrashReportTest : public testing::TestWithParam<CrashCase>
+{
 protected:
     static void SetUpTestSuite() { s_crasher = MakeCrasher(Reporter::Installed); }
     static inline std::string s_crasher;
@@ -214,13 +215,15 @@ TEST_P(CrashReportTest, CrashWritesReportAndStartsReporter)
     EXPECT_LE(frames.size(), 65u) << "the walk is not capped";
     bool named = false;
     for (const std::string& frame : frames)
-        named = named || (frame.find(crashCase.function) != std::string::npos
-                             && frame.find("CrashReportTest.cpp, line ") != std::string::npos);
+        named = named
+            || (frame.find(crashCase.function) != std::string::npos
+                && frame.find("CrashReportTest.cpp, line ") != std::string::npos);
     EXPECT_TRUE(named) << "no frame names " << crashCase.function << " with its line\n" << run.report;
 
     EXPECT_TRUE(WaitForFile(directory + "/reporter-started")) << "the reporter was not started";
     // The report lands in the folder the program works in; the terminal says which.
-    const std::string written = "Crash report written to " + std::filesystem::canonical(directory).string() + "/crash.txt\n";
+    const std::string written
+        = "Crash report written to " + std::filesystem::canonical(directory).string() + "/crash.txt\n";
     EXPECT_NE(run.output.find(written), std::string::npos) << run.output;
 }
 

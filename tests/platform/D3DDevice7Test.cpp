@@ -36,7 +36,8 @@ struct Vertex {
 constexpr std::uint32_t kFvf = D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_DIFFUSE | D3DFVF_TEX1;
 
 // A windowed display of 64 x 64 with a depth buffer, drawn in clip space (identity matrices).
-class D3DDevice7Test : public testing::Test {
+class D3DDevice7Test : public testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -215,9 +216,9 @@ TEST_F(D3DDevice7Test, TextureUploadThroughSystemMemoryBlitIsSampledTopRowFirst)
     ASSERT_EQ(device->SetTexture(0, texture), DD_OK);
     device->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
     ASSERT_EQ(DrawQuad(-1, -1, 1, 1, 0xFFFFFFFF), DD_OK);
-    EXPECT_EQ(Pixel(8, 8), 0xFFFF0000u);   // top left: first texel
-    EXPECT_EQ(Pixel(56, 8), 0xFF00FF00u);  // top right
-    EXPECT_EQ(Pixel(8, 56), 0xFF0000FFu);  // bottom left: second row
+    EXPECT_EQ(Pixel(8, 8), 0xFFFF0000u);  // top left: first texel
+    EXPECT_EQ(Pixel(56, 8), 0xFF00FF00u); // top right
+    EXPECT_EQ(Pixel(8, 56), 0xFF0000FFu); // bottom left: second row
     EXPECT_EQ(Pixel(56, 56), 0xFFFFFFFFu);
     device->SetTexture(0, nullptr);
     EXPECT_EQ(texture->Release(), 0u);
@@ -268,7 +269,8 @@ struct TexturedVertex {
 
 // Draws in every vertex format the device takes, each with a texture, blend, stage or sampler
 // change before it or with nothing changed, over and over, so a skipped call shows somewhere.
-class D3DDevice7ShadowTest : public D3DDevice7Test {
+class D3DDevice7ShadowTest : public D3DDevice7Test
+{
 protected:
     void DrawSequence(IDirectDrawSurface7* warm, IDirectDrawSurface7* cool)
     {
@@ -283,7 +285,8 @@ protected:
         device->SetRenderState(D3DRENDERSTATE_DESTBLEND, D3DBLEND_INVSRCALPHA);
         DrawQuad(-0.5f, -0.5f, 0.5f, 0.5f, 0xC0FFFFFF);
         device->SetTexture(0, nullptr);
-        const ColourVertex coloured[3] = { { -1, -1, 0.5f, 0x800000FF }, { 0, -1, 0.5f, 0x80FF00FF }, { -1, 0, 0.5f, 0x8000FF00 } };
+        const ColourVertex coloured[3]
+            = { { -1, -1, 0.5f, 0x800000FF }, { 0, -1, 0.5f, 0x80FF00FF }, { -1, 0, 0.5f, 0x8000FF00 } };
         const std::uint16_t triangle[3] = { 0, 1, 2 };
         device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, D3DFVF_XYZ | D3DFVF_DIFFUSE, coloured, 3, triangle, 3, 0);
         device->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 0);
@@ -295,8 +298,8 @@ protected:
         device->SetTextureStageState(0, D3DTSS_MAGFILTER, D3DTFG_LINEAR);
         device->SetTextureStageState(0, D3DTSS_ADDRESSU, D3DTADDRESS_CLAMP);
         // No colour in the vertex: white; coordinates past the edge: clamped.
-        const TexturedVertex textured[4] = { { 0, 0, 0.5f, -1, -1 }, { 0.5f, 0, 0.5f, 2, -1 }, { 0, -0.5f, 0.5f, -1, 2 },
-            { 0.5f, -0.5f, 0.5f, 2, 2 } };
+        const TexturedVertex textured[4] = { { 0, 0, 0.5f, -1, -1 }, { 0.5f, 0, 0.5f, 2, -1 },
+            { 0, -0.5f, 0.5f, -1, 2 }, { 0.5f, -0.5f, 0.5f, 2, 2 } };
         const std::uint16_t strip[4] = { 0, 1, 2, 3 };
         device->DrawIndexedPrimitive(D3DPT_TRIANGLESTRIP, D3DFVF_XYZ | D3DFVF_TEX1, textured, 4, strip, 4, 0);
         DrawQuad(-1, -1, -0.5f, -0.5f, 0xFFFFFFFF);
@@ -385,7 +388,8 @@ TEST_F(D3DDevice7ShadowTest, ResetDeviceNewContextAndReusedTextureNamesDrawTheSa
 namespace {
 
 // A windowed display with a primary surface, as the engine makes it.
-class WindowTargetTest : public testing::Test {
+class WindowTargetTest : public testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -450,7 +454,8 @@ protected:
 
     // A frame: a near blue quad over the left half, then a far red one over everything, shown
     // at the window's size; what it drew, read back before the present.
-    std::vector<std::uint32_t> Frame(IDirect3DDevice7* device, IDirectDrawSurface7* target, std::uint32_t w, std::uint32_t h)
+    std::vector<std::uint32_t> Frame(
+        IDirect3DDevice7* device, IDirectDrawSurface7* target, std::uint32_t w, std::uint32_t h)
     {
         EXPECT_EQ(device->BeginScene(), DD_OK);
         EXPECT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0), DD_OK);
@@ -464,7 +469,8 @@ protected:
         quad(1, 0.75f, 0xFFFF0000);
         EXPECT_EQ(device->EndScene(), DD_OK);
         std::vector<std::uint32_t> picture;
-        for (const POINT p : { POINT { 2, 2 }, POINT { static_cast<std::int32_t>(w) - 3, static_cast<std::int32_t>(h) - 3 } }) {
+        for (const POINT p :
+            { POINT { 2, 2 }, POINT { static_cast<std::int32_t>(w) - 3, static_cast<std::int32_t>(h) - 3 } }) {
             std::vector<std::uint32_t> argb;
             EXPECT_EQ(device->ReadPixels(RECT { p.x, p.y, p.x + 1, p.y + 1 }, argb), DD_OK);
             picture.insert(picture.end(), argb.begin(), argb.end());

@@ -188,7 +188,8 @@ TEST(Files, SearchListsEntriesInByteOrderWithoutDotsOrLinkedFolders)
     std::filesystem::create_symlink(dir + "/a", dir + "/linkfile");
     std::filesystem::create_symlink(dir + "/gone", dir + "/dangling");
 
-    const std::vector<std::string> expected { ".hidden", "B.tga", "_x", "a", "b.tga", "linkfile", "sub/", "\xC3\xA9.txt" };
+    const std::vector<std::string> expected { ".hidden", "B.tga", "_x", "a", "b.tga", "linkfile", "sub/",
+        "\xC3\xA9.txt" };
     EXPECT_EQ(NamesOf(FindAll(Engine(dir) + "\\*.*")), expected);
     EXPECT_EQ(NamesOf(FindAll(Engine(dir) + "\\*")), expected);
     EXPECT_EQ(NamesOf(FindAll(Engine(dir) + "\\*.tga")), (std::vector<std::string> { "B.tga", "b.tga" }));
@@ -345,8 +346,9 @@ TEST(Files, StaleTemporariesOfEndedProcessesAreRemoved)
 
     const std::string dir = MakeTempDir("stale");
     const std::vector<std::string> removed = { "config.xml." + dead + ".0.tmp", "profiles.pmf." + dead + ".17.tmp" };
-    const std::vector<std::string> kept = { "config.xml." + alive + ".3.tmp", "notes.tmp", "config.xml.x" + dead + ".0.tmp",
-        "config.xml." + dead + ".tmp", "." + dead + ".0.tmp", "config.xml." + dead + ".0.tmp.bak", "config.xml" };
+    const std::vector<std::string> kept
+        = { "config.xml." + alive + ".3.tmp", "notes.tmp", "config.xml.x" + dead + ".0.tmp",
+              "config.xml." + dead + ".tmp", "." + dead + ".0.tmp", "config.xml." + dead + ".0.tmp.bak", "config.xml" };
     for (const std::string& name : removed) {
         WriteFile(dir + "/" + name, "cut short");
     }

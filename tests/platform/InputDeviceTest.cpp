@@ -1,8 +1,8 @@
 #include "platform/InputDevice.h"
 
 #include "platform/InputSystem.h"
-#include "platform/sdl/SdlWindow.h"
 #include "platform/Window.h"
+#include "platform/sdl/SdlWindow.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

@@ -45,7 +45,8 @@ void Fill(SoundBuffer* buffer, const std::vector<std::uint8_t>& bytes)
     void* second = nullptr;
     std::uint32_t firstBytes = 0;
     std::uint32_t secondBytes = 0;
-    ASSERT_EQ(buffer->Lock(0, static_cast<std::uint32_t>(bytes.size()), &first, &firstBytes, &second, &secondBytes, 0), SOUND_OK);
+    ASSERT_EQ(buffer->Lock(0, static_cast<std::uint32_t>(bytes.size()), &first, &firstBytes, &second, &secondBytes, 0),
+        SOUND_OK);
     ASSERT_EQ(firstBytes, bytes.size());
     std::memcpy(first, bytes.data(), firstBytes);
     ASSERT_EQ(buffer->Unlock(first, firstBytes, second, secondBytes), SOUND_OK);
@@ -66,7 +67,8 @@ bool WaitUntilStopped(SoundBuffer* buffer)
 }
 
 // Plays `pcm` once at `volume` on a fresh device and returns what came out.
-std::vector<std::int16_t> PlayOnce(const std::string& name, const WaveFormat& format, const std::vector<std::uint8_t>& pcm, std::int32_t volume)
+std::vector<std::int16_t> PlayOnce(
+    const std::string& name, const WaveFormat& format, const std::vector<std::uint8_t>& pcm, std::int32_t volume)
 {
     DiskAudioFile file(name);
     SoundDevice* device = nullptr;
@@ -115,7 +117,8 @@ TEST(SoundDeviceTest, OtherFormatsAreConvertedToTheOutput)
     // Mono, 22050 Hz, 8 bits: the device steps through it at half the output rate.
     std::vector<std::uint8_t> pcm(22050 / 4);
     for (std::size_t i = 0; i < pcm.size(); ++i) {
-        pcm[i] = static_cast<std::uint8_t>(128 + std::lround(100.0 * std::sin(2.0 * M_PI * 440.0 * double(i) / 22050.0)));
+        pcm[i]
+            = static_cast<std::uint8_t>(128 + std::lround(100.0 * std::sin(2.0 * M_PI * 440.0 * double(i) / 22050.0)));
     }
     const auto out = PlayOnce("mono8", Pcm(1, 22050, 8), pcm, 0);
     for (int channel = 0; channel < 2; ++channel) {

@@ -53,8 +53,8 @@ TEST(WindowTest, WindowIsMadeAtTheAskedSizeOrTheLayersDefault)
         int width, height, expectedWidth, expectedHeight;
     };
     for (const Case c : { Case { 800, 600, 800, 600 }, Case { 0, 0, 640, 480 }, Case { 300, 0, 640, 480 } }) {
-        platform::Window* window
-            = platform::CreateAppWindow("WindowTest", "WindowTest", platform::WindowStyle::Popup, nullptr, c.width, c.height);
+        platform::Window* window = platform::CreateAppWindow(
+            "WindowTest", "WindowTest", platform::WindowStyle::Popup, nullptr, c.width, c.height);
         ASSERT_NE(window, nullptr) << platform::LastErrorText();
         int width = 0, height = 0;
         platform::ClientSize(window, width, height);

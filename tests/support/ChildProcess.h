@@ -7,7 +7,8 @@
 namespace testsupport {
 
 // The real executable started as a separate process, for tests of the program as a whole.
-class ChildProcess {
+class ChildProcess
+{
 public:
     // Starts `path` with `args` in `workDir`, with `env` entries (NAME=value) added to the
     // test's own environment; with `stderrPath`, its standard error goes into that file.

@@ -17,7 +17,8 @@ namespace testsupport {
 
 // Points the disk driver at a fresh file for the next device that is opened, and puts the
 // previous setting back when it goes.
-class DiskAudioFile {
+class DiskAudioFile
+{
 public:
     explicit DiskAudioFile(const std::string& name)
         : m_path(MakeTempDir("audio-" + name) + "/out.raw")
@@ -55,9 +56,9 @@ private:
 };
 
 struct ToneMeasure {
-    std::size_t frames { 0 };   // length of the loud stretch
-    double rms { 0.0 };         // of one channel over that stretch
-    double frequency { 0.0 };   // from its rising zero crossings
+    std::size_t frames { 0 }; // length of the loud stretch
+    double rms { 0.0 };       // of one channel over that stretch
+    double frequency { 0.0 }; // from its rising zero crossings
     std::int32_t peak { 0 };
 };
 
@@ -104,7 +105,8 @@ inline ToneMeasure MeasureTone(const std::vector<std::int16_t>& samples, int cha
 
 // Amplitude of the `frequency` component of one channel over `frames` frames from `first`:
 // the recording correlated with a sine and a cosine of that frequency.
-inline double ToneLevel(const std::vector<std::int16_t>& samples, int channel, std::size_t first, std::size_t frames, double frequency)
+inline double ToneLevel(
+    const std::vector<std::int16_t>& samples, int channel, std::size_t first, std::size_t frames, double frequency)
 {
     double sine = 0.0;
     double cosine = 0.0;
@@ -141,11 +143,13 @@ inline std::size_t LoudFrames(const std::vector<std::int16_t>& samples, int thre
 }
 
 // A sine of `frequency` Hz at `amplitude`, as 16-bit PCM with `channels` interleaved copies.
-inline std::vector<std::uint8_t> SinePcm16(double frequency, double amplitude, std::uint32_t rate, unsigned channels, std::size_t frames)
+inline std::vector<std::uint8_t> SinePcm16(
+    double frequency, double amplitude, std::uint32_t rate, unsigned channels, std::size_t frames)
 {
     std::vector<std::uint8_t> bytes(frames * channels * 2);
     for (std::size_t i = 0; i < frames; ++i) {
-        const auto value = static_cast<std::int16_t>(std::lround(amplitude * std::sin(2.0 * M_PI * frequency * double(i) / rate)));
+        const auto value
+            = static_cast<std::int16_t>(std::lround(amplitude * std::sin(2.0 * M_PI * frequency * double(i) / rate)));
         for (unsigned c = 0; c < channels; ++c) {
             std::memcpy(&bytes[(i * channels + c) * 2], &value, 2);
         }

@@ -9,7 +9,8 @@ namespace testsupport {
 
 // A clock that moves only when told, installed for the lifetime of the object. Threads of the
 // code under test may read it while the test moves it.
-class FakeTimeSource final : public platform::TimeSource {
+class FakeTimeSource final : public platform::TimeSource
+{
 public:
     FakeTimeSource() { platform::SetTimeSource(this); }
     ~FakeTimeSource() override { platform::SetTimeSource(nullptr); }

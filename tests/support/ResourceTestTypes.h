@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/core/cMemoryStream.h"
 #include "engine/core/XmlNode.h"
+#include "engine/core/cMemoryStream.h"
 #include "engine/resources/cResourceManager.h"
 #include "engine/resources/cResourcePtr.h"
 #include "tests/support/StreamBytes.h"
@@ -148,10 +148,7 @@ public:
 class ResourceTest : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        ResetManager();
-    }
+    void SetUp() override { ResetManager(); }
 
     void TearDown() override { DeleteManager(); }
 

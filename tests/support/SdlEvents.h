@@ -100,7 +100,8 @@ inline void PumpAppMessages()
 
 // A fresh application window for each test, its queue empty. The class name carries the
 // test's name, so that its instance lock is its own.
-class AppWindowTest : public testing::Test {
+class AppWindowTest : public testing::Test
+{
 protected:
     void SetUp() override
     {

@@ -59,8 +59,9 @@ void ExpectSoundBoard(const LevelData& level, float spacing, float widest = 0.0f
 
     std::set<std::pair<std::int32_t, std::int32_t>> pairs;
     for (const ConnectionRecord& connection : level.connections) {
-        EXPECT_TRUE(pairs.insert({ std::min(connection.cellA, connection.cellB), std::max(connection.cellA, connection.cellB) })
-                        .second)
+        EXPECT_TRUE(
+            pairs.insert({ std::min(connection.cellA, connection.cellB), std::max(connection.cellA, connection.cellB) })
+                .second)
             << "cells " << connection.cellA << " and " << connection.cellB << " are joined twice";
     }
     for (const CellIndexList& line : level.moveLines) {

@@ -16,7 +16,8 @@ using namespace testsupport;
 // Drives the real application window: events are pushed into SDL's queue as a player's
 // input would arrive, pumped through the window layer's message queue, and read by the
 // input manager one frame at a time.
-class InputManagerTest : public testsupport::AppWindowTest {
+class InputManagerTest : public testsupport::AppWindowTest
+{
 protected:
     void TearDown() override { delete input; }
 
@@ -143,7 +144,8 @@ TEST_F(InputManagerTest, MouseButtonsWheelMotionAndCursorInClientPixels)
     const struct {
         Uint8 button;
         std::int32_t code;
-    } buttons[] = { { SDL_BUTTON_LEFT, 0x200 }, { SDL_BUTTON_RIGHT, 0x201 }, { SDL_BUTTON_MIDDLE, 0x202 }, { SDL_BUTTON_X1, 0x203 } };
+    } buttons[] = { { SDL_BUTTON_LEFT, 0x200 }, { SDL_BUTTON_RIGHT, 0x201 }, { SDL_BUTTON_MIDDLE, 0x202 },
+        { SDL_BUTTON_X1, 0x203 } };
     // The first read acquires the mouse; only an acquired mouse signals its changes.
     ASSERT_TRUE(Frame());
     for (const auto& b : buttons) {
@@ -279,7 +281,8 @@ TEST_F(InputManagerTest, BeforeInitNothingIsDownAndUpdateFails)
 
 // Virtual joysticks stand in for real ones. SDL drops joystick input while no window has the
 // focus, which on the headless display is always, unless told otherwise.
-class InputManagerJoystickTest : public InputManagerTest {
+class InputManagerJoystickTest : public InputManagerTest
+{
 protected:
     void SetUp() override
     {
@@ -320,11 +323,8 @@ TEST_F(InputManagerJoystickTest, AxesAreScaledWithADeadZoneAndButtonsAreRead)
         Sint16 raw;
         float scaled;
     } axes[] = {
-        { 0, 0.0f },
-        { 3000, 0.0f }, // inside the 10 % dead zone
-        { -3000, 0.0f },
-        { 32767, 10.0f },
-        { -32768, -10.0f },
+        { 0, 0.0f }, { 3000, 0.0f }, // inside the 10 % dead zone
+        { -3000, 0.0f }, { 32767, 10.0f }, { -32768, -10.0f },
         { 16384, 4.0f }, // half way: (0.5 - 0.1) / 0.9 of the range beyond the dead zone
     };
     for (const auto& axis : axes) {

@@ -32,7 +32,8 @@ std::string BuildRussianLocale()
     return folder;
 }
 
-class LocaleTest : public testing::Test {
+class LocaleTest : public testing::Test
+{
 protected:
     void SetUp() override
     {

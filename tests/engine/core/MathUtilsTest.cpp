@@ -10,9 +10,14 @@ TEST(MathUtilsTest, ClampAcceptsBoundsInEitherOrder)
         float value, a, b, expected;
     };
     const Case cases[] = {
-        { 5, 1, 3, 3 },  { 0, 1, 3, 1 },  { 2, 1, 3, 2 },
-        { 5, 3, 1, 3 },  { 0, 3, 1, 1 },  { 2, 3, 1, 2 },
-        { 1, 1, 3, 1 },  { -7, -2, -2, -2 },
+        { 5, 1, 3, 3 },
+        { 0, 1, 3, 1 },
+        { 2, 1, 3, 2 },
+        { 5, 3, 1, 3 },
+        { 0, 3, 1, 1 },
+        { 2, 3, 1, 2 },
+        { 1, 1, 3, 1 },
+        { -7, -2, -2, -2 },
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.expected, Clamp(c.value, c.a, c.b)) << c.value << " in " << c.a << ".." << c.b;
@@ -24,10 +29,22 @@ TEST(MathUtilsTest, NearestPowerOfTwoRoundsToCloserAndTiesUp)
         std::uint32_t n, expected;
     };
     const Case cases[] = {
-        { 0, 0 },          { 1, 1 },         { 2, 2 },       { 3, 4 },
-        { 5, 4 },          { 6, 8 },         { 7, 8 },       { 9, 8 },
-        { 12, 16 },        { 100, 128 },     { 95, 64 },     { 96, 128 },
-        { 1000, 1024 },    { 1536, 2048 },   { 1535, 1024 }, { 65536, 65536 },
+        { 0, 0 },
+        { 1, 1 },
+        { 2, 2 },
+        { 3, 4 },
+        { 5, 4 },
+        { 6, 8 },
+        { 7, 8 },
+        { 9, 8 },
+        { 12, 16 },
+        { 100, 128 },
+        { 95, 64 },
+        { 96, 128 },
+        { 1000, 1024 },
+        { 1536, 2048 },
+        { 1535, 1024 },
+        { 65536, 65536 },
         { 0x40000001u, 0x40000000u },
     };
     for (const Case& c : cases)

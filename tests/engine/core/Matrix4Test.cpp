@@ -97,7 +97,8 @@ TEST(Matrix4Test, TransformPointIgnoresFourthColumnAndMayWorkInPlace)
 
 TEST(Matrix4Test, MultiplyIsTheFullRowByColumnProduct)
 {
-    const float expected[16] = { 250, 260, 270, 280, 618, 644, 670, 696, 986, 1028, 1070, 1112, 1354, 1412, 1470, 1528 };
+    const float expected[16]
+        = { 250, 260, 270, 280, 618, 644, 670, 696, 986, 1028, 1070, 1112, 1354, 1412, 1470, 1528 };
     Matrix4 out;
     Matrix4& returned = Sequence(1.0f).Multiply(out, Sequence(17.0f));
     EXPECT_EQ(&out, &returned);

@@ -8,10 +8,13 @@
 namespace {
 
 // An owner that exposes its fields through getter and setter functions.
-struct Owner final
-{
+struct Owner final {
     void GetCount(int& out) { out = count; }
-    void SetCount(const int& value) { count = value; setCalls.push_back(std::to_string(value)); }
+    void SetCount(const int& value)
+    {
+        count = value;
+        setCalls.push_back(std::to_string(value));
+    }
     void GetName(std::string& out) { out = name; }
     void SetName(const std::string& value) { name = value; }
     void GetFlag(bool& out) { out = flag; }
@@ -41,8 +44,7 @@ TEST(PropertyMapTest, ReadingAnUnknownNameLeavesAnEmptyEntry)
 
 TEST(PropertyMapTest, BindingHandsTheStoredTextOver)
 {
-    struct Case
-    {
+    struct Case {
         const char* text;
         int asInt;
         float asFloat;

@@ -40,8 +40,7 @@ TEST(RandomTest, EveryFunctionDrawsOnceFromTheSameValue)
 {
     // From state 0 the draw is r = 15470.
     const float f = 15470.0f / 32768.0f;
-    struct Case
-    {
+    struct Case {
         const char* name;
         std::function<float()> draw;
         float expected;

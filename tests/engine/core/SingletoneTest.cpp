@@ -134,8 +134,7 @@ TEST(SingletoneTest, MoveBeforeRearrangesOnlyTheMovedEntry)
     auto* unregistered = reinterpret_cast<SingletoneBase*>(unregisteredStorage);
 
     enum Who { A, B, C, D, Unregistered };
-    struct Case
-    {
+    struct Case {
         const char* name;
         Who anchor;
         Who moved;
@@ -152,8 +151,8 @@ TEST(SingletoneTest, MoveBeforeRearrangesOnlyTheMovedEntry)
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
-        SingletoneBase* all[] = { Probe<20>::CreateInstance(), Probe<21>::CreateInstance(),
-            Probe<22>::CreateInstance(), Probe<23>::CreateInstance(), unregistered };
+        SingletoneBase* all[] = { Probe<20>::CreateInstance(), Probe<21>::CreateInstance(), Probe<22>::CreateInstance(),
+            Probe<23>::CreateInstance(), unregistered };
         SingletoneBase::MoveBefore(all[test.anchor], all[test.moved]);
         std::vector<const SingletoneBase*> expected;
         for (Who who : test.expected) {
@@ -205,9 +204,8 @@ TEST(SingletoneDeathTest, SingletonsReachedDuringDestroyAllAreDeletedInTheirTurn
             SingletoneBase::DestroyAll();
             // Probe<90> is first created by LateCreator's destructor; Probe<91> is reached again
             // after its deletion and comes back as a new instance, deleted at the end as well.
-            ExpectInChild(OwnDeletions()
-                    == "probe91 late-creator late-reacher reached probe40 probe90 probe91 ",
-                OwnDeletions());
+            ExpectInChild(
+                OwnDeletions() == "probe91 late-creator late-reacher reached probe40 probe90 probe91 ", OwnDeletions());
             ExpectInChild(SingletoneBase::GetRegistryOrder().empty(), "registry not empty");
             std::_Exit(0);
         },
@@ -216,8 +214,7 @@ TEST(SingletoneDeathTest, SingletonsReachedDuringDestroyAllAreDeletedInTheirTurn
 
 TEST(SingletoneDeathTest, ProcessExitDeletesTheSingletons)
 {
-    struct Announcer final : public Singletone<Announcer>
-    {
+    struct Announcer final : public Singletone<Announcer> {
         ~Announcer() override { std::fputs("announcer deleted at exit\n", stderr); }
     };
     EXPECT_EXIT(

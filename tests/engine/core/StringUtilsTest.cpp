@@ -83,29 +83,46 @@ TEST(StringUtilsTest, NumbersIgnoreTheProcessLocale)
 
 TEST(StringUtilsTest, TextToNumbersReadsTheLeadingNumber)
 {
-    struct IntCase
-    {
+    struct IntCase {
         const char* text;
         int value;
     };
     const IntCase ints[] = {
-        { "42", 42 }, { "  -17", -17 }, { "+8", 8 }, { "12abc", 12 }, { "abc", 0 }, { "", 0 },
-        { "3.9", 3 }, { "- 1", 0 }, { "99999999999", 2147483647 }, { "-99999999999", -2147483647 - 1 },
+        { "42", 42 },
+        { "  -17", -17 },
+        { "+8", 8 },
+        { "12abc", 12 },
+        { "abc", 0 },
+        { "", 0 },
+        { "3.9", 3 },
+        { "- 1", 0 },
+        { "99999999999", 2147483647 },
+        { "-99999999999", -2147483647 - 1 },
     };
     for (const IntCase& test : ints) {
         SCOPED_TRACE(test.text);
         EXPECT_EQ(StringToInt(test.text), test.value);
     }
 
-    struct DoubleCase
-    {
+    struct DoubleCase {
         const char* text;
         double value;
     };
     const DoubleCase doubles[] = {
-        { "0.5", 0.5 }, { " \t-1.25", -1.25 }, { "+2", 2.0 }, { ".5", 0.5 }, { "1e3", 1000.0 },
-        { "1e", 1.0 }, { "7.5px", 7.5 }, { "0x10", 16.0 }, { "0x", 0.0 }, { "abc", 0.0 }, { "", 0.0 },
-        { "+-1", 0.0 }, { "1,5", 1.0 }, { "1e-999", 0.0 },
+        { "0.5", 0.5 },
+        { " \t-1.25", -1.25 },
+        { "+2", 2.0 },
+        { ".5", 0.5 },
+        { "1e3", 1000.0 },
+        { "1e", 1.0 },
+        { "7.5px", 7.5 },
+        { "0x10", 16.0 },
+        { "0x", 0.0 },
+        { "abc", 0.0 },
+        { "", 0.0 },
+        { "+-1", 0.0 },
+        { "1,5", 1.0 },
+        { "1e-999", 0.0 },
     };
     for (const DoubleCase& test : doubles) {
         SCOPED_TRACE(test.text);
@@ -136,8 +153,7 @@ TEST(StringUtilsTest, ToLowerChangesOnlyAsciiLetters)
 
 TEST(StringUtilsTest, Utf8AndUtf16ConvertBothWays)
 {
-    struct Case
-    {
+    struct Case {
         const char* name;
         WString wide;
         std::string utf8;
@@ -147,7 +163,9 @@ TEST(StringUtilsTest, Utf8AndUtf16ConvertBothWays)
         { "two bytes", u"\u00E9", "\xC3\xA9" },
         { "three bytes", u"\u20AC", "\xE2\x82\xAC" },
         { "cyrillic", u"\u041F\u0440\u0438", "\xD0\x9F\xD1\x80\xD0\xB8" },
-        { "outside the BMP", u"a\U0001F600b", "a\xF0\x9F\x98\x80" "b" },
+        { "outside the BMP", u"a\U0001F600b",
+            "a\xF0\x9F\x98\x80"
+            "b" },
         { "highest code point", u"\U0010FFFF", "\xF4\x8F\xBF\xBF" },
         { "empty", u"", "" },
     };
@@ -165,7 +183,9 @@ TEST(StringUtilsTest, LoneSurrogatesBecomeReplacementCharacters)
 {
     std::string out;
     WideToUtf8(WString { u'a', char16_t(0xD800), u'b', char16_t(0xDC00) }, out);
-    EXPECT_EQ(out, "a\xEF\xBF\xBD" "b\xEF\xBF\xBD");
+    EXPECT_EQ(out,
+        "a\xEF\xBF\xBD"
+        "b\xEF\xBF\xBD");
 }
 
 TEST(StringUtilsTest, Utf8ToWideTurnsBackslashNIntoLineBreaks)
@@ -185,14 +205,16 @@ TEST(StringUtilsTest, Utf8ToWideStopsAtZeroByte)
 
 TEST(StringUtilsTest, MalformedUtf8BecomesReplacementCharacters)
 {
-    struct Case
-    {
+    struct Case {
         const char* name;
         std::string utf8;
         WString wide;
     };
     const Case cases[] = {
-        { "stray continuation byte", "a\x80" "b", u"a\uFFFDb" },
+        { "stray continuation byte",
+            "a\x80"
+            "b",
+            u"a\uFFFDb" },
         { "truncated at the end", "a\xE2\x82", u"a\uFFFD" },
         { "truncated before ascii", "\xE2\x82z", u"\uFFFDz" },
         { "overlong slash", "\xC0\xAF", u"\uFFFD\uFFFD" },

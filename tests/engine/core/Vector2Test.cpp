@@ -12,10 +12,8 @@ TEST(Vector2Test, ComparisonsMustHoldOnBothAxes)
         bool greaterOrEqual;
     };
     const Case cases[] = {
-        { { 1, 1 }, { 2, 2 }, true, true, false },
-        { { 2, 2 }, { 1, 1 }, false, false, true },
-        { { 1, 1 }, { 1, 1 }, false, true, true },
-        { { 1, 2 }, { 1, 3 }, false, true, false }, // equal on x only
+        { { 1, 1 }, { 2, 2 }, true, true, false }, { { 2, 2 }, { 1, 1 }, false, false, true },
+        { { 1, 1 }, { 1, 1 }, false, true, true }, { { 1, 2 }, { 1, 3 }, false, true, false }, // equal on x only
         { { 1, 3 }, { 2, 2 }, false, false, false }, // less on x, greater on y
     };
     for (const Case& c : cases) {

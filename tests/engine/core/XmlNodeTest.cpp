@@ -92,8 +92,16 @@ TEST(XmlNodeTest, FindAttributeReturnsTheFirstOfDuplicates)
 TEST(XmlNodeTest, GetBoolIsTrueOnlyForOneAndTrue)
 {
     const std::pair<const char*, bool> cases[] = {
-        { "1", true }, { "true", true }, { "True", false }, { "TRUE", false }, { "yes", false },
-        { " 1", false }, { "true ", false }, { "0", false }, { "", false }, { "10", false },
+        { "1", true },
+        { "true", true },
+        { "True", false },
+        { "TRUE", false },
+        { "yes", false },
+        { " 1", false },
+        { "true ", false },
+        { "0", false },
+        { "", false },
+        { "10", false },
     };
     for (const auto& [text, expected] : cases) {
         XmlNode attribute("flag");
@@ -201,8 +209,7 @@ TEST(XmlNodeTest, AttributeReadersFallBackOnlyWhenTheAttributeIsMissing)
 
 TEST(XmlNodeTest, Vec2ReadsTwoNumbersAndKeepsTheDefaultForWhatIsMissing)
 {
-    struct Case
-    {
+    struct Case {
         const char* text;
         float x;
         float y;

@@ -8,8 +8,7 @@
 
 namespace {
 
-struct ParseOutcome
-{
+struct ParseOutcome {
     bool parsed { false };
     std::string output;
 };
@@ -83,8 +82,7 @@ TEST(XmlParserTest, TextIsTrimmedOfControlsAndSpacesOnly)
 
 TEST(XmlParserTest, MalformedTextIsReportedOnStandardOutputAndLeavesAnEmptyRoot)
 {
-    struct Case
-    {
+    struct Case {
         const char* text;
         const char* message;
     };
@@ -158,8 +156,8 @@ TEST(XmlParserTest, SpaceBetweenSlashAndAngleBracketIsSkipped)
 TEST(XmlParserTest, ByteOrderMarkDeclarationAndCommentAreSkipped)
 {
     XmlDocument document;
-    const ParseOutcome outcome = ParseInto(document,
-        "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- note -->\n<root/>");
+    const ParseOutcome outcome
+        = ParseInto(document, "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- note -->\n<root/>");
     ASSERT_TRUE(outcome.parsed);
     EXPECT_EQ(outcome.output, "");
     EXPECT_EQ(document.GetRoot().name, "root");

@@ -20,7 +20,8 @@ namespace {
 
 using namespace testsupport;
 
-class cApplicationTest : public testsupport::AppWindowTest {
+class cApplicationTest : public testsupport::AppWindowTest
+{
 protected:
     // Runs the loop for at most `frames` frames.
     int RunFrames(int frames, const std::function<void(float)>& step = {})
@@ -142,9 +143,8 @@ TEST_F(cApplicationTest, EventsWithoutMessagesAreTakenBeforeAFrame)
     up.key.keysym.scancode = SDL_SCANCODE_Z;
     SDL_PushEvent(&up);
     int waitingAtFirstFrame = -1;
-    RunFrames(1, [&](float) {
-        waitingAtFirstFrame = SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
-    });
+    RunFrames(1,
+        [&](float) { waitingAtFirstFrame = SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT); });
     EXPECT_EQ(waitingAtFirstFrame, 0);
 }
 

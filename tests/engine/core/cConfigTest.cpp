@@ -179,7 +179,8 @@ TEST_F(ConfigTest, PersistentKeysAreSavedInRegistrationOrderThenTheFilesOthers)
 // exactly what it loaded.
 TEST_F(ConfigTest, SaveBeforeAnyOwnerRegistersKeepsEveryItem)
 {
-    const std::string text = ConfigFileText(Item("x_size", "800") + Item("music_volume", "0.25") + Item("player", "Ann"));
+    const std::string text
+        = ConfigFileText(Item("x_size", "800") + Item("music_volume", "0.25") + Item("player", "Ann"));
     testsupport::WriteFile(FilePath(), text);
     Config().Load();
     ASSERT_TRUE(Config().Save());
@@ -190,13 +191,15 @@ TEST_F(ConfigTest, NoPersistentKeysSavesTheTwoConfigElementsOnly)
 {
     Config().Load();
     ASSERT_TRUE(Config().Save());
-    EXPECT_EQ(testsupport::ReadFile(FilePath()), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<config>\n\t<config/>\n</config>");
+    EXPECT_EQ(testsupport::ReadFile(FilePath()),
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<config>\n\t<config/>\n</config>");
 }
 
 TEST_F(ConfigTest, KeysTheFileSetsStandOverTheComputedOnes)
 {
     const std::string elsewhere = testsupport::MakeTempDir("elsewhere");
-    testsupport::WriteFile(FilePath(), ConfigFileText(Item("engine_directory", Backslashed(elsewhere)) + Item("log", "false")));
+    testsupport::WriteFile(
+        FilePath(), ConfigFileText(Item("engine_directory", Backslashed(elsewhere)) + Item("log", "false")));
     Config().Load();
     EXPECT_EQ(Config().GetValue("log"), "false");
     Config().SetValue("k", ConfigPersistence::Persistent, "v");
@@ -210,7 +213,7 @@ TEST_F(ConfigTest, UnusableFileLoadsNothing)
     const char* files[] = {
         "",
         "not xml at all",
-        "<config><item id=\"a\" value=\"1\"/></config>",        // one "config" only
+        "<config><item id=\"a\" value=\"1\"/></config>",         // one "config" only
         "<config><config><item id=\"a\" value=\"1\"/></config>", // unclosed is still read
         "<config><config><item id=\"a\" value=\"1\"></x></config></config>",
         "<config><config><item value=\"1\"/><item id=\"b\"/></config></config>",

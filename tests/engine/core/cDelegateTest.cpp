@@ -6,8 +6,7 @@
 
 namespace {
 
-struct Listener final
-{
+struct Listener final {
     void OnValue(int value) { sum += value; }
     void OnOther(int value) { sum -= value; }
     int sum { 0 };
@@ -15,22 +14,19 @@ struct Listener final
 
 // Two bases with a virtual handler each: both sit in the first slot of their own table, so
 // only the this-adjustment tells the two member-function pointers apart.
-struct LeftBase
-{
+struct LeftBase {
     virtual ~LeftBase() = default;
     virtual void OnLeft(int value) = 0;
     int leftPad { 0 };
 };
 
-struct RightBase
-{
+struct RightBase {
     virtual ~RightBase() = default;
     virtual void OnRight(int value) = 0;
     int rightPad { 0 };
 };
 
-struct Both final : LeftBase, RightBase
-{
+struct Both final : LeftBase, RightBase {
     void OnLeft(int value) override { left += value; }
     void OnRight(int value) override { right += value; }
     void Plain(int value) { plain += value; }
@@ -41,18 +37,26 @@ struct Both final : LeftBase, RightBase
 
 // One non-virtual function reached through two base subobjects: the same code address with
 // two different adjustments.
-struct Counter
-{
+struct Counter {
     void Hit(int value) { hits += value; }
     int hits { 0 };
 };
-struct LeftCounter : Counter {};
-struct RightCounter : Counter {};
-struct TwoCounters final : LeftCounter, RightCounter {};
+struct LeftCounter : Counter {
+};
+struct RightCounter : Counter {
+};
+struct TwoCounters final : LeftCounter, RightCounter {
+};
 
 int g_staticSum = 0;
-void AddToStaticSum(int value) { g_staticSum += value; }
-void SubtractFromStaticSum(int value) { g_staticSum -= value; }
+void AddToStaticSum(int value)
+{
+    g_staticSum += value;
+}
+void SubtractFromStaticSum(int value)
+{
+    g_staticSum -= value;
+}
 
 } // namespace
 
@@ -72,8 +76,7 @@ TEST(cDelegateTest, InvokeCallsTheBoundTarget)
     EXPECT_EQ(free->GetMethod(), nullptr);
 
     std::string seen;
-    struct Receiver final
-    {
+    struct Receiver final {
         void OnText(const std::string& text) { *out = text; }
         std::string* out;
     } receiver { &seen };
@@ -100,8 +103,7 @@ TEST(cDelegateTest, EqualityComparesTargetAndFunction)
     const Holder empty;
     const Holder oneValue = MakeDelegate(&one, &Listener::OnValue);
 
-    struct Case
-    {
+    struct Case {
         const char* name;
         Holder left;
         Holder right;
@@ -115,8 +117,7 @@ TEST(cDelegateTest, EqualityComparesTargetAndFunction)
         { "other object", oneValue, MakeDelegate(&two, &Listener::OnValue), false },
         { "other method", oneValue, MakeDelegate(&one, &Listener::OnOther), false },
         { "same free function", MakeDelegate(&AddToStaticSum), MakeDelegate(&AddToStaticSum), true },
-        { "other free function", MakeDelegate(&AddToStaticSum), MakeDelegate(&SubtractFromStaticSum),
-            false },
+        { "other free function", MakeDelegate(&AddToStaticSum), MakeDelegate(&SubtractFromStaticSum), false },
         { "member against free", oneValue, MakeDelegate(&AddToStaticSum), false },
     };
     for (const Case& test : cases) {

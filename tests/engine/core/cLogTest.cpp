@@ -90,10 +90,11 @@ TEST_F(LogTest, HeaderAndOneEntryOfEachLevelMatchTheGoldenText)
     EXPECT_THROW(m_log->Printf("gone"), std::string);
 
     EXPECT_EQ(CloseAndRead(),
-        Header + "plain 1<BR>"
-                 "<FONT color=\"#7F7F7F\"><BR>Warning: careful now!<BR><BR></FONT>"
-                 "<FONT color=\"#FF0000\"><BR>.\\sources\\cThing.cpp(42): Error: broken!<BR><BR></FONT>"
-                 "<FONT color=\"#FF0000\">.\\sources\\cThing.cpp(43): PROGRAM ABORTING! gone<BR></FONT>"
+        Header
+            + "plain 1<BR>"
+              "<FONT color=\"#7F7F7F\"><BR>Warning: careful now!<BR><BR></FONT>"
+              "<FONT color=\"#FF0000\"><BR>.\\sources\\cThing.cpp(42): Error: broken!<BR><BR></FONT>"
+              "<FONT color=\"#FF0000\">.\\sources\\cThing.cpp(43): PROGRAM ABORTING! gone<BR></FONT>"
             + Footer);
 }
 
@@ -103,7 +104,8 @@ TEST_F(LogTest, KeptOpenFileWritesTheSameTextAsReopeningPerEntry)
     Start();
     LOG_INFO("plain %d", 1);
     LOG_WARNING("careful");
-    EXPECT_EQ(CloseAndRead(), Header + "plain 1<BR><FONT color=\"#7F7F7F\"><BR>Warning: careful!<BR><BR></FONT>" + Footer);
+    EXPECT_EQ(
+        CloseAndRead(), Header + "plain 1<BR><FONT color=\"#7F7F7F\"><BR>Warning: careful!<BR><BR></FONT>" + Footer);
 }
 
 TEST_F(LogTest, MacrosNameTheCallersSourceAndLine)
@@ -154,7 +156,8 @@ TEST_F(LogTest, FatalEntryThrowsItsMessageAfterItIsWritten)
     } catch (const std::string& message) {
         thrown = message;
         // Already on the disk when the exception leaves, since nothing may run afterwards.
-        EXPECT_NE(testsupport::ReadFile(LogPath()).find("f.cpp(9): PROGRAM ABORTING! no device<BR>"), std::string::npos);
+        EXPECT_NE(
+            testsupport::ReadFile(LogPath()).find("f.cpp(9): PROGRAM ABORTING! no device<BR>"), std::string::npos);
     }
     EXPECT_EQ(thrown, "no device");
 }

@@ -23,13 +23,8 @@ TEST(cMemoryStream, SeekIsClampedToTheBlock)
         std::uint32_t expected;
     };
     const Case cases[] = {
-        { 0, SEEK_FROM_END, 10 },
-        { -3, SEEK_FROM_END, 7 },
-        { 5, SEEK_FROM_END, 10 },
-        { -4, SEEK_FROM_START, 0 },
-        { 20, SEEK_FROM_START, 10 },
-        { 3, SEEK_FROM_CURRENT, 7 },
-        { -9, SEEK_FROM_CURRENT, 0 },
+        { 0, SEEK_FROM_END, 10 }, { -3, SEEK_FROM_END, 7 }, { 5, SEEK_FROM_END, 10 }, { -4, SEEK_FROM_START, 0 },
+        { 20, SEEK_FROM_START, 10 }, { 3, SEEK_FROM_CURRENT, 7 }, { -9, SEEK_FROM_CURRENT, 0 },
         { 2, 7, 4 }, // an unknown origin keeps the position
     };
     for (const Case& c : cases) {

@@ -4,28 +4,23 @@
 
 namespace {
 
-struct Tracked
-{
+struct Tracked {
     explicit Tracked(int& deletions)
         : deletions(deletions)
-    {
-    }
+    {}
     virtual ~Tracked() { ++deletions; }
     int& deletions;
 };
 
-struct DerivedTracked final : Tracked
-{
+struct DerivedTracked final : Tracked {
     using Tracked::Tracked;
 };
 
 // A node that holds the next one, to release a holder from inside the object it points at.
-struct Node final
-{
+struct Node final {
     explicit Node(int& deletions)
         : deletions(deletions)
-    {
-    }
+    {}
     ~Node() { ++deletions; }
     int& deletions;
     cSharedPtr<Node> next;

@@ -15,8 +15,7 @@ class RecordingStream final : public cStream
 public:
     explicit RecordingStream(std::uint32_t size)
         : m_size(size)
-    {
-    }
+    {}
 
     std::uint32_t GetSize() override { return m_size; }
     bool SetSize(std::uint32_t size) override
@@ -69,15 +68,27 @@ TEST(StreamEncodings, LayoutsAreByteExact)
 {
     cMemoryStream stream;
     WriteString(stream, "abc");
-    EXPECT_EQ(Bytes(stream), std::string("\x03\x00\x00\x00" "abc", 7));
+    EXPECT_EQ(Bytes(stream),
+        std::string("\x03\x00\x00\x00"
+                    "abc",
+            7));
 
     cMemoryStream wide;
     WriteWString(wide, u"ab");
-    EXPECT_EQ(Bytes(wide), std::string("\x02\x00\x00\x00" "a\x00" "b\x00", 8));
+    EXPECT_EQ(Bytes(wide),
+        std::string("\x02\x00\x00\x00"
+                    "a\x00"
+                    "b\x00",
+            8));
     // UTF-16 units, little-endian, counted in units: U+20AC and a surrogate pair.
     cMemoryStream units;
     WriteWString(units, u"\u20AC\U0001F600");
-    EXPECT_EQ(Bytes(units), std::string("\x03\x00\x00\x00" "\xAC\x20" "\x3D\xD8" "\x00\xDE", 10));
+    EXPECT_EQ(Bytes(units),
+        std::string("\x03\x00\x00\x00"
+                    "\xAC\x20"
+                    "\x3D\xD8"
+                    "\x00\xDE",
+            10));
 
     cMemoryStream emptyList;
     WriteStringVector(emptyList, {});
@@ -85,7 +96,12 @@ TEST(StreamEncodings, LayoutsAreByteExact)
 
     cMemoryStream list;
     WriteStringVector(list, { "x", "", "yz" });
-    EXPECT_EQ(Bytes(list), std::string("\x03\0\0\0" "\x01\0\0\0x" "\0\0\0\0" "\x02\0\0\0yz", 19));
+    EXPECT_EQ(Bytes(list),
+        std::string("\x03\0\0\0"
+                    "\x01\0\0\0x"
+                    "\0\0\0\0"
+                    "\x02\0\0\0yz",
+            19));
 
     cMemoryStream empty;
     WriteString(empty, "");
@@ -131,7 +147,10 @@ TEST(StreamEncodings, TruncatedOrOversizedCountIsRefused)
     };
     const Case cases[] = {
         { "count of 5 with 2 bytes left", std::string("\x05\0\0\0ab", 6) },
-        { "count of 4 GiB", std::string("\xFF\xFF\xFF\xFF" "abcd", 8) },
+        { "count of 4 GiB",
+            std::string("\xFF\xFF\xFF\xFF"
+                        "abcd",
+                8) },
         { "stream ends inside the count", std::string("\x01\0", 2) },
         { "nothing at all", std::string() },
     };
@@ -155,16 +174,23 @@ TEST(StreamEncodings, TruncatedOrOversizedCountIsRefused)
 
     // Wide counts are in units: 3 units need 6 bytes.
     WString wide;
-    cMemoryStream odd = StreamOf(std::string("\x03\0\0\0" "a\0b\0c", 9));
+    cMemoryStream odd = StreamOf(std::string("\x03\0\0\0"
+                                             "a\0b\0c",
+        9));
     EXPECT_FALSE(ReadWString(odd, wide));
 
     // A list whose count fits but whose last element does not is refused whole.
     std::vector<std::string> list;
-    cMemoryStream broken = StreamOf(std::string("\x02\0\0\0" "\x01\0\0\0x" "\x09\0\0\0y", 14));
+    cMemoryStream broken = StreamOf(std::string("\x02\0\0\0"
+                                                "\x01\0\0\0x"
+                                                "\x09\0\0\0y",
+        14));
     EXPECT_FALSE(ReadStringVector(broken, list));
     EXPECT_TRUE(list.empty());
     // A million elements cannot hide in a few bytes, even empty ones.
-    cMemoryStream many = StreamOf(std::string("\x40\x42\x0F\0" "\0\0\0\0", 8));
+    cMemoryStream many = StreamOf(std::string("\x40\x42\x0F\0"
+                                              "\0\0\0\0",
+        8));
     EXPECT_FALSE(ReadStringVector(many, list));
 }
 

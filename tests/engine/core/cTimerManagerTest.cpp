@@ -11,7 +11,8 @@ struct Case {
     bool multimedia;
 };
 
-class cTimerManagerTest : public testing::TestWithParam<Case> {
+class cTimerManagerTest : public testing::TestWithParam<Case>
+{
 protected:
     void SetUp() override
     {

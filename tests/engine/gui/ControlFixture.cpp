@@ -25,9 +25,22 @@
 #include <filesystem>
 
 const Rgb ControlFixture::kFrames[16] = {
-    { 255, 0, 0 }, { 0, 255, 0 }, { 0, 0, 255 }, { 255, 255, 0 }, { 0, 255, 255 }, { 255, 0, 255 },
-    { 255, 255, 255 }, { 128, 64, 0 }, { 128, 0, 255 }, { 0, 128, 64 }, { 64, 64, 64 }, { 255, 128, 128 },
-    { 0, 0, 128 }, { 128, 128, 0 }, { 0, 128, 255 }, { 255, 128, 0 },
+    { 255, 0, 0 },
+    { 0, 255, 0 },
+    { 0, 0, 255 },
+    { 255, 255, 0 },
+    { 0, 255, 255 },
+    { 255, 0, 255 },
+    { 255, 255, 255 },
+    { 128, 64, 0 },
+    { 128, 0, 255 },
+    { 0, 128, 64 },
+    { 64, 64, 64 },
+    { 255, 128, 128 },
+    { 0, 0, 128 },
+    { 128, 128, 0 },
+    { 0, 128, 255 },
+    { 255, 128, 0 },
 };
 
 namespace {
@@ -106,7 +119,8 @@ void ControlFixture::SetUp()
     m_group = testsupport::MakeTempDir("controls" + std::to_string(++s_groups));
     std::filesystem::create_directories(m_group + "/audio/game");
     for (const char* sound : { "button03", "text" })
-        std::filesystem::copy(std::string(ORV_DATA_DIR) + "/audio/game/" + sound + ".wav", m_group + "/audio/game/" + sound + ".wav");
+        std::filesystem::copy(
+            std::string(ORV_DATA_DIR) + "/audio/game/" + sound + ".wav", m_group + "/audio/game/" + sound + ".wav");
     testsupport::WriteFile(m_group + "/test/frames.tga", FramesPicture());
     testsupport::WriteFile(m_group + "/test/mono.fnt", MonoFont());
     testsupport::WriteFile(m_group + "/test/test.resource", kList);
@@ -183,13 +197,15 @@ void ControlFixture::MoveTo(float x, float y)
 
 void ControlFixture::Press()
 {
-    testsupport::PushButton(WindowId(), SDL_BUTTON_LEFT, true, static_cast<int>(m_cursor_x / 8.0f), 95 - static_cast<int>(m_cursor_y / 8.0f));
+    testsupport::PushButton(WindowId(), SDL_BUTTON_LEFT, true, static_cast<int>(m_cursor_x / 8.0f),
+        95 - static_cast<int>(m_cursor_y / 8.0f));
     Frame();
 }
 
 void ControlFixture::Release()
 {
-    testsupport::PushButton(WindowId(), SDL_BUTTON_LEFT, false, static_cast<int>(m_cursor_x / 8.0f), 95 - static_cast<int>(m_cursor_y / 8.0f));
+    testsupport::PushButton(WindowId(), SDL_BUTTON_LEFT, false, static_cast<int>(m_cursor_x / 8.0f),
+        95 - static_cast<int>(m_cursor_y / 8.0f));
     Frame();
 }
 
@@ -232,7 +248,8 @@ int ControlFixture::FrameAt(float x, float y) const
 {
     const Rgb seen = Unpack(PixelAt(x, y));
     for (int i = 0; i < 16; ++i) {
-        if (std::abs(seen.r - kFrames[i].r) <= 6 && std::abs(seen.g - kFrames[i].g) <= 6 && std::abs(seen.b - kFrames[i].b) <= 6)
+        if (std::abs(seen.r - kFrames[i].r) <= 6 && std::abs(seen.g - kFrames[i].g) <= 6
+            && std::abs(seen.b - kFrames[i].b) <= 6)
             return i;
     }
     return -1;

@@ -1,12 +1,11 @@
 #pragma once
 
 // The controls' test bench: the GUI display with the sample data, and a group of the test's
-// own with the click and typing sounds, a shader over a grid of sixteen coloured frames (a quad shows one with "uv" 0.25 0.25), a
-// monospaced white font (every character 16 x 32 units, 32 x 64 in the big one), two
-// text resources that give "greeting" differently, and models authored in place as
-// registry models. Input goes in as pushed SDL events; every frame is the GUI's update step and
-// then its render step, after which the key record is cleared as the main loop clears it.
-// Sounds are counted as the sound manager's started instances, which nothing purges here.
+// own with the click and typing sounds, a shader over a grid of sixteen coloured frames (a quad shows one with "uv"
+// 0.25 0.25), a monospaced white font (every character 16 x 32 units, 32 x 64 in the big one), two text resources that
+// give "greeting" differently, and models authored in place as registry models. Input goes in as pushed SDL events;
+// every frame is the GUI's update step and then its render step, after which the key record is cleared as the main loop
+// clears it. Sounds are counted as the sound manager's started instances, which nothing purges here.
 
 #include "tests/engine/gui/GuiDisplayFixture.h"
 
@@ -19,7 +18,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
 
 class ControlFixture : public GuiDisplayFixture
 {

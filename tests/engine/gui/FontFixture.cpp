@@ -14,8 +14,8 @@
 #include "engine/render/RenderObject.h"
 #include "engine/render/RenderSystem_D3D7.h"
 #include "engine/render/TextureCache.h"
-#include "engine/render/cShaderResource.h"
 #include "engine/render/cModelResource.h"
+#include "engine/render/cShaderResource.h"
 #include "engine/render/cTextureResource.h"
 #include "engine/resources/cResourceManager.h"
 #include "tests/engine/gui/GuiTestSupport.h"
@@ -38,8 +38,8 @@ int Red(std::uint32_t argb)
 
 void FontFixture::SetUp()
 {
-    m_scope = std::make_unique<rendertest::DisplayScope>(rendertest::LargeDesktop(),
-        rendertest::DisplayScope::WindowedSettings(kWidth, kHeight));
+    m_scope = std::make_unique<rendertest::DisplayScope>(
+        rendertest::LargeDesktop(), rendertest::DisplayScope::WindowedSettings(kWidth, kHeight));
     m_manager.reset(RenderManager::CreateInstance());
     m_manager->GetRenderSystem()->SetClearColor(Color { 0.0f, 0.0f, 0.0f, 1.0f });
     m_camera = m_manager->GetCameraManager()->CreateCamera(1);
@@ -157,7 +157,8 @@ std::vector<std::uint32_t> FontFixture::RunGuiFrame()
 
 void FontFixture::LoadAtlas(const std::string& face)
 {
-    cMemoryStream stream = StreamOf(testsupport::ReadFile(std::string(ORV_BIN_DIR) + "/data/fonts/" + face + "_glyphs.tga"));
+    cMemoryStream stream
+        = StreamOf(testsupport::ReadFile(std::string(ORV_BIN_DIR) + "/data/fonts/" + face + "_glyphs.tga"));
     m_atlas = Image(stream);
     ASSERT_FALSE(m_atlas.IsEmpty());
 }
@@ -190,8 +191,8 @@ int FontFixture::CertainCoverage(float u, float v) const
     return Coverage(u, v) >= 200 && low >= 100 ? 255 : -1;
 }
 
-FontFixture::Agreement FontFixture::Compare(const GUIFont& font, const WString& text, const std::vector<std::uint32_t>& screen,
-    float x, float y) const
+FontFixture::Agreement FontFixture::Compare(
+    const GUIFont& font, const WString& text, const std::vector<std::uint32_t>& screen, float x, float y) const
 {
     Agreement result;
     float pen = x;
@@ -209,7 +210,8 @@ FontFixture::Agreement FontFixture::Compare(const GUIFont& font, const WString& 
             if (fy < 0.0f || fy >= 1.0f) {
                 continue;
             }
-            for (int px = std::max(0, static_cast<int>(pen)); px < std::min(kWidth, static_cast<int>(pen + w) + 1); ++px) {
+            for (int px = std::max(0, static_cast<int>(pen)); px < std::min(kWidth, static_cast<int>(pen + w) + 1);
+                 ++px) {
                 const float fx = (static_cast<float>(px) + 0.5f - pen) / w;
                 if (fx < 0.0f || fx >= 1.0f) {
                     continue;
@@ -230,7 +232,8 @@ FontFixture::Agreement FontFixture::Compare(const GUIFont& font, const WString& 
     return result;
 }
 
-int FontFixture::InkOutside(const std::vector<std::uint32_t>& screen, float x0, float y0, float x1, float y1, float margin)
+int FontFixture::InkOutside(
+    const std::vector<std::uint32_t>& screen, float x0, float y0, float x1, float y1, float margin)
 {
     int lit = 0;
     for (int py = 0; py < kHeight; ++py) {

@@ -2,9 +2,9 @@
 
 // A 1024 x 768 windowed display with the render manager, a camera set up as the GUI's
 // (orthographic over 1024 x 768, y up), and the resource types fonts need, with the build's
-// data folder and a folder of the test's own open; models, scenes and forms are known types. InitGui sets the GUI up as the game's
-// initialisation does: the GUI system over 1024 x 768 with the fonts in its font table.
-// Pixels read back are compared with the atlas the glyphs come from.
+// data folder and a folder of the test's own open; models, scenes and forms are known types. InitGui sets the GUI up as
+// the game's initialisation does: the GUI system over 1024 x 768 with the fonts in its font table. Pixels read back are
+// compared with the atlas the glyphs come from.
 
 #include "engine/core/StringUtils.h"
 #include "engine/gui/GUIFont.h"
@@ -67,9 +67,11 @@ protected:
         int compared { 0 };
     };
     void LoadAtlas(const std::string& face);
-    Agreement Compare(const GUIFont& font, const WString& text, const std::vector<std::uint32_t>& screen, float x, float y) const;
+    Agreement Compare(
+        const GUIFont& font, const WString& text, const std::vector<std::uint32_t>& screen, float x, float y) const;
     // Lit pixels outside the box grown by `margin` on every side.
-    static int InkOutside(const std::vector<std::uint32_t>& screen, float x0, float y0, float x1, float y1, float margin);
+    static int InkOutside(
+        const std::vector<std::uint32_t>& screen, float x0, float y0, float x1, float y1, float margin);
     static int LitPixels(const std::vector<std::uint32_t>& screen);
 
     std::unique_ptr<rendertest::DisplayScope> m_scope;

@@ -233,7 +233,8 @@ TEST_F(GUIButtonTest, RadioAndCheckFramesShowStateAndCheck)
              Case { "checkbox", false, 0, 1, 2, 6 }, Case { "checkbox", true, 3, 8, 9, 8 } }) {
         SCOPED_TRACE(std::string(test.tag) + (test.checked ? " checked" : " unchecked"));
         const std::string check = std::string(test.tag) == "checkbox" ? "checked" : "radio";
-        Load(std::string("<layout><window name=\"frames\"><") + test.tag + " name=\"box\" shader=\"test\\frames\" uv=\"0.25 0.25\" " + check + "=\""
+        Load(std::string("<layout><window name=\"frames\"><") + test.tag
+            + " name=\"box\" shader=\"test\\frames\" uv=\"0.25 0.25\" " + check + "=\""
             + (test.checked ? "true" : "false") + "\" matrix=\"64 0 0 0 64 0 0 0 1 96 96 0\"/></window></layout>");
         GUIWindow* box = Find("frames/box");
         MoveTo(600, 600);

@@ -37,7 +37,8 @@ TEST_F(GUICursorTest, MousePixelsMapIntoTheFourThirdsAreaBetweenTheBars)
         { 800, 800, 400, 0, 512.0f, 768.0f * 799.0f / 800.0f },
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " at " + std::to_string(c.mouseX) + ", " + std::to_string(c.mouseY));
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " at " + std::to_string(c.mouseX) + ", "
+            + std::to_string(c.mouseY));
         Resize(c.width, c.height);
         PushMotion(c.mouseX, c.mouseY);
         Update();

@@ -112,8 +112,8 @@ TEST_F(GUIFontTest, QuadsAndAppendsContinuePenAndBuffer)
     ASSERT_EQ(quads.size(), 12u);
     // A at (10, 5): top-left, bottom-left, top-right, bottom-right.
     const float s = 20.0f;
-    const float expected[4][4] = { { 10, 5 + s, 0.0f, 0.5f }, { 10, 5, 0.0f, 0.0f }, { 10 + s * 0.5f, 5 + s, 0.25f, 0.5f },
-        { 10 + s * 0.5f, 5, 0.25f, 0.0f } };
+    const float expected[4][4] = { { 10, 5 + s, 0.0f, 0.5f }, { 10, 5, 0.0f, 0.0f },
+        { 10 + s * 0.5f, 5 + s, 0.25f, 0.5f }, { 10 + s * 0.5f, 5, 0.25f, 0.0f } };
     for (int i = 0; i < 4; ++i) {
         EXPECT_FLOAT_EQ(quads[i].x, expected[i][0]) << i;
         EXPECT_FLOAT_EQ(quads[i].y, expected[i][1]) << i;

@@ -45,9 +45,11 @@ public:
         : GUIWindow(name, parent)
     {
         using NoGetter = cSharedPtr<cDelegate<std::string&>>;
-        GetProperties().BindFunctions<std::string>("alignment", NoGetter(), MakeDelegate(this, &RecorderWindow::OnAlignment));
+        GetProperties().BindFunctions<std::string>(
+            "alignment", NoGetter(), MakeDelegate(this, &RecorderWindow::OnAlignment));
         GetProperties().BindFunctions<std::string>("matrix", NoGetter(), MakeDelegate(this, &RecorderWindow::OnMatrix));
-        GetProperties().BindFunctions<std::string>("visible", NoGetter(), MakeDelegate(this, &RecorderWindow::OnVisible));
+        GetProperties().BindFunctions<std::string>(
+            "visible", NoGetter(), MakeDelegate(this, &RecorderWindow::OnVisible));
         GetProperties().BindFunctions<std::string>("note", NoGetter(), MakeDelegate(this, &RecorderWindow::OnNote));
     }
 
@@ -57,7 +59,8 @@ private:
         if (value.empty()) {
             return;
         }
-        guitest::Notes().push_back(GetName() + ":" + property + "/" + std::to_string(GetParent()->GetChildren().size()));
+        guitest::Notes().push_back(
+            GetName() + ":" + property + "/" + std::to_string(GetParent()->GetChildren().size()));
     }
     // Binding hands the empty value over at once: that is no setting.
     void OnAlignment(const std::string& value) { Note(value, "alignment"); }
@@ -98,7 +101,8 @@ protected:
 
     static std::unique_ptr<GUIFormResource> FromBytes(const std::string& name, cMemoryStream& bytes)
     {
-        return std::make_unique<GUIFormResource>(name, cResourceDataSource::FromPackEntry(&bytes, 0, bytes.GetSize(), ""));
+        return std::make_unique<GUIFormResource>(
+            name, cResourceDataSource::FromPackEntry(&bytes, 0, bytes.GetSize(), ""));
     }
 
     cResourcePtr<GUIFormResource> m_form;
@@ -134,8 +138,8 @@ TEST_F(GUIFormResourceTest, WindowsGetTheirPropertiesInNameOrderOnceTheirSibling
     m_form->CreateWindows(User());
     // Descendants first (inner with its one sibling, the unknown type and its subtree skipped);
     // then each window's properties by name, with all three siblings there.
-    const std::vector<std::string> expected = { "inner:note/2", "first:alignment/3", "first:matrix/3", "first:visible/3",
-        "second:note/3" };
+    const std::vector<std::string> expected
+        = { "inner:note/2", "first:alignment/3", "first:matrix/3", "first:visible/3", "second:note/3" };
     EXPECT_EQ(guitest::Notes(), expected);
     GUIWindow* box = User()->FindChild("box");
     ASSERT_NE(box, nullptr);

@@ -275,7 +275,8 @@ TEST_F(GUIStaticTest, ExitTitleShowsInBothLanguagesFromFoldersAndPacks)
     const std::string packs = testsupport::MakeTempDir("gui_packs");
     for (const char* group : { "data", "localization" }) {
         cResourceManager::Instance()->AddGroup(bin + "/" + group);
-        ASSERT_TRUE(cResourceManager::Instance()->WritePackFile(bin + "/" + group, packs + "/" + group, ARCHIVE_DEFAULT_METHOD));
+        ASSERT_TRUE(cResourceManager::Instance()->WritePackFile(
+            bin + "/" + group, packs + "/" + group, ARCHIVE_DEFAULT_METHOD));
     }
     LoadAtlas("regular");
     for (const bool fromPacks : { false, true }) {

@@ -48,10 +48,13 @@ protected:
         FontFixture::SetUp();
         AddFile("test/mono.fnt", MonoFontFile());
         AddFile("test/lists.resource", kScene);
-        AddFile("test/box.mlf", modelgen::WriteModel(modelgen::ShapeModel(modelgen::Shape::Quad, Vector3(500, 400, 0), 100, 100)));
+        AddFile("test/box.mlf",
+            modelgen::WriteModel(modelgen::ShapeModel(modelgen::Shape::Quad, Vector3(500, 400, 0), 100, 100)));
         AddFile("test/grow.mlf",
-            modelgen::WriteModel(modelgen::ShapeModel(modelgen::Shape::Quad, Vector3(300, 300, 0), 100, 60, 4, 0.5f, 1.0f)));
-        AddFile("test/flat.mlf", modelgen::WriteModel(modelgen::ShapeModel(modelgen::Shape::Quad, Vector3(300, 300, 0), 0, 50)));
+            modelgen::WriteModel(
+                modelgen::ShapeModel(modelgen::Shape::Quad, Vector3(300, 300, 0), 100, 60, 4, 0.5f, 1.0f)));
+        AddFile("test/flat.mlf",
+            modelgen::WriteModel(modelgen::ShapeModel(modelgen::Shape::Quad, Vector3(300, 300, 0), 0, 50)));
         OpenResources();
         InitGui();
         GUISystem::Instance()->GetFontTable()->SetFont(kMono, MakeFont("test"));
@@ -117,7 +120,8 @@ TEST_F(GUITextTest, BreaksAndWrappingMakeTheLines)
         { "aaaaaaaaaa aaaaaaaaa", { { 90.0f, "aaaaaaaaaa" }, { 80.0f, "aaaaaaaaa" } } },
         { "aaaaaaaaa aaaaaaaaa", { { 90.0f, "aaaaaaaaa aaaaaaaaa" } } },
         // A word wider than the box has a line of its own; the blank at the break is dropped.
-        { "ab aaaaaaaaaaaaaaaaaaaaaaaa  cd", { { 90.0f, "ab" }, { 80.0f, "aaaaaaaaaaaaaaaaaaaaaaaa" }, { 70.0f, "cd" } } },
+        { "ab aaaaaaaaaaaaaaaaaaaaaaaa  cd",
+            { { 90.0f, "ab" }, { 80.0f, "aaaaaaaaaaaaaaaaaaaaaaaa" }, { 70.0f, "cd" } } },
         { "  lead and trail  ", { { 90.0f, "lead and trail" } } },
     };
     GUIText* text = MakeText();
@@ -262,7 +266,11 @@ TEST_F(GUITextTest, ALongPageStopsAtTheTextModelsCapacity)
     while (page.size() < 2000) {
         page += "abcd ";
     }
-    const std::string log = CaptureLog([&] { EXPECT_TRUE(text->Update()); text->SetProperty("text", page); EXPECT_TRUE(text->Update()); });
+    const std::string log = CaptureLog([&] {
+        EXPECT_TRUE(text->Update());
+        text->SetProperty("text", page);
+        EXPECT_TRUE(text->Update());
+    });
     EXPECT_EQ(text->GetTextModel()->GetMesh()->GetIndexCount(), 6 * kTextModelGlyphs);
     EXPECT_EQ(CountOf(log, "the rest of the text is dropped"), 1u) << log;
 }

@@ -78,7 +78,8 @@ TEST_F(GUIWindowTest, FactoryReplacesATypeAndKnowsNoOtherLetterCase)
     EXPECT_EQ(factory->Create("Window", "w", m_root.get()), nullptr);
     EXPECT_TRUE(m_root->GetChildren().empty());
 
-    factory->RegisterType("window", [](const std::string& name, GUIWindow* parent) -> GUIWindow* { return new ProbeWindow(name, parent); });
+    factory->RegisterType("window",
+        [](const std::string& name, GUIWindow* parent) -> GUIWindow* { return new ProbeWindow(name, parent); });
     guitest::LoadInto(*m_root, R"(<window><window name="replaced" note="n"/></window>)");
     EXPECT_EQ(guitest::Notes(), (std::vector<std::string> { "replaced:n" }));
 }

@@ -96,7 +96,8 @@ TEST_F(GUIWindowVisualTest, UvHalfShowsTheLeftHalfOfTheTexture)
     LoadUnderUser(R"(<layout><window name="screen">
         <window name="cells" shader="samples\cells" size="1024 768 1"/>
     </window></layout>)");
-    const Rgb red { 255, 0, 0 }, green { 0, 255, 0 }, yellow { 255, 255, 0 }, magenta { 255, 0, 255 }, brown { 127, 63, 0 };
+    const Rgb red { 255, 0, 0 }, green { 0, 255, 0 }, yellow { 255, 255, 0 }, magenta { 255, 0, 255 },
+        brown { 127, 63, 0 };
     Render();
     // The grid's top row is red, green, blue, yellow; its bottom row ends in white and brown.
     ExpectRgb(PixelAt(64, 672), red, "top left, whole texture");
@@ -121,7 +122,8 @@ TEST_F(GUIWindowVisualTest, HitBoxesFollowTheMatrixAndAPointOnTheEdgeIsOutside)
     const GUIWindowVisual& visual = button->GetVisual();
     EXPECT_TRUE(visual.ContainsPoint({ 101, 201 }));
     EXPECT_TRUE(visual.ContainsPoint({ 163.5f, 231.5f }));
-    for (const Vector2& edge : { Vector2 { 100, 210 }, Vector2 { 164, 210 }, Vector2 { 130, 200 }, Vector2 { 130, 232 } })
+    for (const Vector2& edge :
+        { Vector2 { 100, 210 }, Vector2 { 164, 210 }, Vector2 { 130, 200 }, Vector2 { 130, 232 } })
         EXPECT_FALSE(visual.ContainsPoint(edge)) << edge.x << ", " << edge.y;
     // "size" scales the drawing only, never the box.
     EXPECT_FALSE(visual.ContainsPoint({ 170, 210 }));

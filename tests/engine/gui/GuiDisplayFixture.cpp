@@ -13,8 +13,8 @@
 #include "engine/render/cShaderResource.h"
 #include "engine/render/cTextureResource.h"
 #include "engine/resources/cResourceManager.h"
-#include "platform/sdl/SdlWindow.h"
 #include "platform/Window.h"
+#include "platform/sdl/SdlWindow.h"
 #include "tests/engine/gui/GuiTestSupport.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -24,8 +24,8 @@
 
 void GuiDisplayFixture::SetUp()
 {
-    m_scope = std::make_unique<rendertest::DisplayScope>(rendertest::StandardDisplay(),
-        rendertest::DisplayScope::WindowedSettings(kWidth, kHeight));
+    m_scope = std::make_unique<rendertest::DisplayScope>(
+        rendertest::StandardDisplay(), rendertest::DisplayScope::WindowedSettings(kWidth, kHeight));
     m_manager = RenderManager::CreateInstance();
     m_manager->GetRenderSystem()->SetClearColor(Color { 0.0f, 0.0f, 0.0f, 1.0f });
     SDL_PumpEvents();
@@ -60,7 +60,8 @@ void GuiDisplayFixture::OpenSampleData()
     static int s_copies = 0;
     m_data = testsupport::MakeTempDir("gui_data" + std::to_string(++s_copies));
     for (const char* folder : { "textures", "samples", "models", "particles" })
-        std::filesystem::copy(std::string(ORV_DATA_DIR) + "/" + folder, m_data + "/" + folder, std::filesystem::copy_options::recursive);
+        std::filesystem::copy(
+            std::string(ORV_DATA_DIR) + "/" + folder, m_data + "/" + folder, std::filesystem::copy_options::recursive);
     cResourceManager* resources = cResourceManager::Instance();
     RegisterTextureResourceType(resources);
     RegisterShaderResourceType(resources);

@@ -93,8 +93,10 @@ TEST_P(GuiSamplePageTest, ThePageIsBuiltDrawnAndReadBack)
         ASSERT_FALSE(m_page.IsEmpty());
         m_page->CreateWindows(user);
         // The column's paragraph comes from code.
-        user->FindChild("column")->FindChild("column_1")->SetProperty("text",
-            "the stones of the valley keep the old words and give them back to whoever reads them aloud");
+        user->FindChild("column")
+            ->FindChild("column_1")
+            ->SetProperty(
+                "text", "the stones of the valley keep the old words and give them back to whoever reads them aloud");
         user->PlayAnimation("appear");
         for (int frame = 0; frame < 3; ++frame) {
             screen = RunGuiFrame();

@@ -32,7 +32,8 @@ ProbeWindow::ProbeWindow(const std::string& name, GUIWindow* parent)
     : GUIWindow(name, parent)
 {
     m_events["on_click"] = Handler();
-    GetProperties().BindFunctions<std::string>("note", cSharedPtr<cDelegate<std::string&>>(), MakeDelegate(this, &ProbeWindow::OnNote));
+    GetProperties().BindFunctions<std::string>(
+        "note", cSharedPtr<cDelegate<std::string&>>(), MakeDelegate(this, &ProbeWindow::OnNote));
 }
 
 bool ProbeWindow::Update()
@@ -64,7 +65,8 @@ void ProbeWindow::OnNote(const std::string& note)
 
 void RegisterProbe()
 {
-    GUIFactory::Instance()->RegisterType("probe", [](const std::string& name, GUIWindow* parent) -> GUIWindow* { return new ProbeWindow(name, parent); });
+    GUIFactory::Instance()->RegisterType("probe",
+        [](const std::string& name, GUIWindow* parent) -> GUIWindow* { return new ProbeWindow(name, parent); });
 }
 
 std::vector<std::string>& Notes()

@@ -79,7 +79,8 @@ protected:
     // A scene of that name over the bytes, as a pack entry gives them.
     static std::unique_ptr<SceneResource> FromBytes(const std::string& name, cMemoryStream& bytes)
     {
-        return std::make_unique<SceneResource>(name, cResourceDataSource::FromPackEntry(&bytes, 0, bytes.GetSize(), ""));
+        return std::make_unique<SceneResource>(
+            name, cResourceDataSource::FromPackEntry(&bytes, 0, bytes.GetSize(), ""));
     }
 };
 

@@ -39,7 +39,8 @@ std::string WithU32(std::string bytes, std::size_t at, std::uint32_t value)
     return bytes;
 }
 
-const std::vector<GlyphRecord> kTwo = { { u'A', 0.1f, 0.2f, 0.3f, 0.4f, 0.5f }, { u'Я', 0.5f, 0.25f, 0.125f, 0.5f, 0.75f } };
+const std::vector<GlyphRecord> kTwo
+    = { { u'A', 0.1f, 0.2f, 0.3f, 0.4f, 0.5f }, { u'Я', 0.5f, 0.25f, 0.125f, 0.5f, 0.75f } };
 
 TEST_F(cGUIFontDataResourceTest, RecordsLoadInFileOrderAndARepeatKeepsTheFirst)
 {

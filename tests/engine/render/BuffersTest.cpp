@@ -23,7 +23,8 @@ TEST(BuffersTest, IndexWidthFollowsTheCountButStorageStaysSixteenBits)
     struct Case {
         std::uint32_t count, format, expectedFormat;
     };
-    for (const Case c : { Case { 65535, 0, 1 }, Case { 65536, 0, 2 }, Case { 0, 0, 2 }, Case { 1, 0, 1 }, Case { 10, 2, 2 } }) {
+    for (const Case c :
+        { Case { 65535, 0, 1 }, Case { 65536, 0, 2 }, Case { 0, 0, 2 }, Case { 1, 0, 1 }, Case { 10, 2, 2 } }) {
         IndexBufferHandle handle(c.count, c.format, 0);
         EXPECT_EQ(handle->GetFormat(), c.expectedFormat) << c.count;
         EXPECT_EQ(handle->GetElementSize(), 2u) << c.count;

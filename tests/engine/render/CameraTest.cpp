@@ -20,7 +20,8 @@ using rendertest::ReadPixel;
 namespace {
 
 // A windowed display of the given size with a camera manager over it.
-class CameraTest : public testing::Test {
+class CameraTest : public testing::Test
+{
 protected:
     void Open(int width, int height)
     {
@@ -70,8 +71,8 @@ TEST_F(CameraTest, ViewportIsLetterboxedOnlyInWindowsWiderThanThreeToTwo)
         int w, h;
         std::uint32_t x, y, width, height;
     };
-    for (const Case c : { Case { 1280, 720, 160, 0, 960, 720 }, Case { 1024, 768, 0, 0, 1024, 768 }, Case { 1280, 1024, 0, 0, 1280, 1024 },
-             Case { 1200, 800, 0, 0, 1200, 800 } }) {
+    for (const Case c : { Case { 1280, 720, 160, 0, 960, 720 }, Case { 1024, 768, 0, 0, 1024, 768 },
+             Case { 1280, 1024, 0, 0, 1280, 1024 }, Case { 1200, 800, 0, 0, 1200, 800 } }) {
         Open(c.w, c.h);
         CameraHandle* camera = GuiCamera();
         cameras->UpdateViewport();
@@ -142,7 +143,7 @@ TEST_F(CameraTest, DepthOfTheGuiCameraRunsFromTheNearToTheFarPlane)
     ASSERT_EQ(quad(0.0f, 0xFF0000FF), DD_OK);   // between: hidden
     EXPECT_EQ(ReadPixel(64, 144), 0xFF00FF00u);
     system->SetZEnable(false);
-    ASSERT_EQ(quad(1001.0f, 0xFFFFFFFF), DD_OK); // beyond the near plane: clipped
+    ASSERT_EQ(quad(1001.0f, 0xFFFFFFFF), DD_OK);  // beyond the near plane: clipped
     ASSERT_EQ(quad(-1001.0f, 0xFFFFFFFF), DD_OK); // beyond the far plane: clipped
     EXPECT_EQ(ReadPixel(64, 144), 0xFF00FF00u);
     system->EndFrame();
@@ -196,7 +197,9 @@ TEST_F(CameraTest, FailedProjectionIsReportedAndTheCameraCarriesOn)
     testing::internal::CaptureStderr();
     cameras->SetActiveCamera(camera, false);
     const std::string log = testing::internal::GetCapturedStderr();
-    EXPECT_NE(log.find("Direct3D Subsystem (m_device->SetTransform(D3DTRANSFORMSTATE_PROJECTION, m_proj)): One or more"), std::string::npos);
+    EXPECT_NE(
+        log.find("Direct3D Subsystem (m_device->SetTransform(D3DTRANSFORMSTATE_PROJECTION, m_proj)): One or more"),
+        std::string::npos);
 }
 
 } // namespace

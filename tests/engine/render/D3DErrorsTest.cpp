@@ -10,8 +10,10 @@ namespace {
 
 TEST(D3DErrorsTest, DescriptionsOfKnownAndUnknownCodes)
 {
-    EXPECT_EQ(GetD3DErrorDescription(DDERR_WRONGMODE), "This surface cannot be restored because it was created in a different mode.");
-    EXPECT_EQ(GetD3DErrorDescription(DDERR_INVALIDPARAMS), "One or more of the parameters passed to the method are incorrect.");
+    EXPECT_EQ(GetD3DErrorDescription(DDERR_WRONGMODE),
+        "This surface cannot be restored because it was created in a different mode.");
+    EXPECT_EQ(GetD3DErrorDescription(DDERR_INVALIDPARAMS),
+        "One or more of the parameters passed to the method are incorrect.");
     // The first and last rows of the table, and a code between two rows.
     EXPECT_EQ(GetD3DErrorDescription(DDERR_UNSUPPORTED), "The operation is not supported.");
     EXPECT_NE(GetD3DErrorDescription(DDERR_DEVICEDOESNTOWNSURFACE).find("another"), std::string::npos);
@@ -30,8 +32,10 @@ TEST(D3DErrorsTest, ReportWritesOneErrorEntryForFailuresOnly)
     testing::internal::CaptureStderr();
     ReportD3DError(DDERR_SURFACELOST, "m_device->SetRenderState(D3DRENDERSTATE_ZENABLE, _enable )", "render.cpp", 12);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
-        "render.cpp(12): Error: Direct3D Subsystem (m_device->SetRenderState(D3DRENDERSTATE_ZENABLE, _enable )): Access to the "
-        "surface is refused because the surface memory is gone. Call the IDirectDrawSurface7::Restore method on this surface to "
+        "render.cpp(12): Error: Direct3D Subsystem (m_device->SetRenderState(D3DRENDERSTATE_ZENABLE, _enable )): "
+        "Access to the "
+        "surface is refused because the surface memory is gone. Call the IDirectDrawSurface7::Restore method on this "
+        "surface to "
         "restore the memory associated with it.\n");
 }
 

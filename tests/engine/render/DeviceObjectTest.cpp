@@ -13,14 +13,14 @@ std::vector<std::string>* g_calls = nullptr;
 struct Named : DeviceObject {
     explicit Named(std::string n)
         : name(std::move(n))
-    {
-    }
+    {}
     void OnDeviceLost() override { g_calls->push_back("lost " + name); }
     void OnDeviceRestore() override { g_calls->push_back("restore " + name); }
     std::string name;
 };
 
-class DeviceObjectTest : public testing::Test {
+class DeviceObjectTest : public testing::Test
+{
 protected:
     void SetUp() override { g_calls = &calls; }
     void TearDown() override { g_calls = nullptr; }

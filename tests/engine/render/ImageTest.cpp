@@ -174,7 +174,8 @@ TEST(ImageTest, BoxFilterHalvesWithRoundedMeans)
 TEST(ImageTest, EveryFilterStaysInsideBothPicturesAtAnySize)
 {
     const std::uint32_t sizes[][2] = { { 1, 1 }, { 1, 7 }, { 7, 1 }, { 2, 3 }, { 16, 9 } };
-    const ImageFilter filters[] = { ImageFilter::Nearest, ImageFilter::Bilinear, ImageFilter::Bicubic, ImageFilter::Box };
+    const ImageFilter filters[]
+        = { ImageFilter::Nearest, ImageFilter::Bilinear, ImageFilter::Bicubic, ImageFilter::Box };
     for (const auto& from : sizes) {
         const Image source = Ramp(from[0], from[1], 32);
         for (const auto& to : sizes) {

@@ -2,8 +2,8 @@
 
 #include "engine/core/cMemoryStream.h"
 #include "engine/render/Image.h"
-#include "tests/support/StreamBytes.h"
 #include "engine/render/ImageCodecRegistry.h"
+#include "tests/support/StreamBytes.h"
 #include "tools/ImageSynth.h"
 
 #include <gtest/gtest.h>
@@ -70,7 +70,10 @@ TEST(JpegCodecTest, DecodesGreyPicturesToEightBits)
 TEST(JpegCodecTest, EveryJpegIsTakenWhateverItsFirstSegment)
 {
     const std::string jfif = imagegen::EncodeJpeg(imagegen::GridPicture(2, 2, 8), 95);
-    const std::string exifSegment = std::string("\xFF\xE1\x00\x10" "Exif\0\0", 10) + std::string(8, 'x');
+    const std::string exifSegment = std::string("\xFF\xE1\x00\x10"
+                                                "Exif\0\0",
+                                        10)
+        + std::string(8, 'x');
     const std::string exif = jfif.substr(0, 2) + exifSegment + jfif.substr(2);
     // Without the JFIF segment the quantisation tables follow the start of image at once.
     const std::size_t app0Length = static_cast<std::uint8_t>(jfif[4]) * 256 + static_cast<std::uint8_t>(jfif[5]);

@@ -117,7 +117,8 @@ TEST(ModelFileLoaderTest, EachFlagCombinationBuildsItsControllersAndData)
         { "skinned", SkinnedModel(5), MESH_SKINNED, 1, 5, 4, 4, { "skinned" } },
         { "transform keys", TransformKeyModel(3), MESH_TRANSFORM_KEYS, 1, 3, 0, 0, { "keys" } },
         { "colour keys", colored, MESH_PLAIN | MESH_LIST | MESH_COLOR_KEYS, 0, 3, 4, 6, { "colour" } },
-        { "skinned with colour keys", skinnedColored, MESH_SKINNED | MESH_COLOR_KEYS, 1, 2, 4, 4, { "skinned", "colour" } },
+        { "skinned with colour keys", skinnedColored, MESH_SKINNED | MESH_COLOR_KEYS, 1, 2, 4, 4,
+            { "skinned", "colour" } },
     };
     for (const Case& c : cases) {
         const auto mesh = Read(WriteModel(c.model));
@@ -254,7 +255,8 @@ TEST(ModelFileLoaderTest, FileEndingEarlyIsRefusedAtEveryLength)
         const std::string whole = WriteModel(model);
         ASSERT_NE(Read(whole)->GetFlags(), 0u);
         for (std::size_t length = 13; length < whole.size(); ++length)
-            ExpectEmpty(*Read(FixSize(whole.substr(0, length))), "flags " + std::to_string(model.flags) + " cut at " + std::to_string(length));
+            ExpectEmpty(*Read(FixSize(whole.substr(0, length))),
+                "flags " + std::to_string(model.flags) + " cut at " + std::to_string(length));
     }
 }
 

@@ -46,10 +46,10 @@ TEST(RenderManagerTest, SettingsAreBoundPersistentKeysWithTheirDefaults)
     EXPECT_EQ(GetRenderSettings().m_video_mode.y_size, 600);
     EXPECT_EQ(cApplication::Instance()->GetClientWidth(), 800);
 
-    const char* keys[] = { "x_size", "m_video_mode.y_size", "m_video_mode.bpp", "video_fullscreen", "video_vsync", "video_brightness",
-        "video_contrast", "video_gamma", "render_use_mip_mapping", "render_show_octree_nodes", "render_show_faces_edges",
-        "render_show_faces_normals", "render_show_mip_maps", "render_texture_anisotropy", "controls_invert_mouse",
-        "screen_capture_take_screenshot_format" };
+    const char* keys[] = { "x_size", "m_video_mode.y_size", "m_video_mode.bpp", "video_fullscreen", "video_vsync",
+        "video_brightness", "video_contrast", "video_gamma", "render_use_mip_mapping", "render_show_octree_nodes",
+        "render_show_faces_edges", "render_show_faces_normals", "render_show_mip_maps", "render_texture_anisotropy",
+        "controls_invert_mouse", "screen_capture_take_screenshot_format" };
     const auto& persistent = config->GetPersistentKeys();
     for (const char* key : keys)
         EXPECT_NE(std::find(persistent.begin(), persistent.end(), key), persistent.end()) << key;
@@ -75,9 +75,9 @@ TEST(RenderManagerTest, ConfiguredWindowSizeIsTheConfiguredOneOrTheDefault)
     cConfig* config = cConfig::Instance();
     const std::string width = config->GetValue("x_size");
     const std::string height = config->GetValue("m_video_mode.y_size");
-    for (const Case c : { Case { "800", "600", 800, 600 }, Case { "1280", "720", 1280, 720 }, Case { "", "", 1024, 768 },
-             Case { "800", "0", 1024, 768 }, Case { "-800", "600", 1024, 768 },
-             Case { "99999", "600", 1024, 768 } }) {
+    for (const Case c :
+        { Case { "800", "600", 800, 600 }, Case { "1280", "720", 1280, 720 }, Case { "", "", 1024, 768 },
+            Case { "800", "0", 1024, 768 }, Case { "-800", "600", 1024, 768 }, Case { "99999", "600", 1024, 768 } }) {
         config->SetValue("x_size", c.width);
         config->SetValue("m_video_mode.y_size", c.height);
         const VideoMode size = RenderManager::ConfiguredWindowSize();
@@ -173,8 +173,7 @@ TEST(RenderManagerTest, LightsAreEnabledOnceAfterTheyChange)
         CountingLight(int* a, int* e)
             : applied(a)
             , enabled(e)
-        {
-        }
+        {}
         void Apply() override { ++*applied; }
         void Enable() override { ++*enabled; }
     };
@@ -230,8 +229,10 @@ TEST(RenderManagerTest, ConstructionRegistersTheRenderResourceTypes)
     EXPECT_STREQ(jpeg->GetTypeName(), "texture");
     EXPECT_STREQ(shader->GetTypeName(), "shader");
     std::unique_ptr<cResource> model(resources->CreateResourceByExtension("mlf", "probe_mlf", cResourceDataSource()));
-    std::unique_ptr<cResource> particle(resources->CreateResourceByExtension("psf", "probe_psf", cResourceDataSource()));
-    std::unique_ptr<cResource> particles(resources->CreateResource("particles", "probe_particles", cResourceDataSource()));
+    std::unique_ptr<cResource> particle(
+        resources->CreateResourceByExtension("psf", "probe_psf", cResourceDataSource()));
+    std::unique_ptr<cResource> particles(
+        resources->CreateResource("particles", "probe_particles", cResourceDataSource()));
     EXPECT_STREQ(model->GetTypeName(), "model");
     EXPECT_STREQ(particle->GetTypeName(), "particle");
     EXPECT_STREQ(particles->GetTypeName(), "particles");
@@ -281,7 +282,7 @@ TEST(RenderManagerDeathTest, UpdatableMadeWithoutAManagerOpensNoDisplay)
     EXPECT_EXIT(
         {
             struct Logic final : Updatable {
-                void Update() override { }
+                void Update() override {}
             };
             bool managerAppeared = false;
             {

@@ -24,8 +24,7 @@ class CountingController final : public MeshController
 public:
     explicit CountingController(int* deleted)
         : m_deleted(deleted)
-    {
-    }
+    {}
     ~CountingController() override { ++*m_deleted; }
     MeshController* Clone(RenderObject*) const override { return new CountingController(m_deleted); }
 
@@ -186,7 +185,8 @@ TEST_F(RenderObjectTest, GeneratedModelsShowThePictureUpright)
     }
     AddPicture("halves.tga", imagegen::EncodeTga(picture));
     OpenPictures();
-    const cResourceObjectPtr<Shader> shader(new Shader(std::make_unique<ShaderDescriptor>("\\halves", "", true, false)));
+    const cResourceObjectPtr<Shader> shader(
+        new Shader(std::make_unique<ShaderDescriptor>("\\halves", "", true, false)));
 
     using modelgen::Shape;
     const struct {
@@ -199,7 +199,8 @@ TEST_F(RenderObjectTest, GeneratedModelsShowThePictureUpright)
         { "skinned quad at rest", modelgen::SkinnedModel(2), 20, 44 },
         { "shape quad", modelgen::ShapeModel(Shape::Quad, {}, 2.0f, 2.0f), 4, 60 },
         { "shape diamond", modelgen::ShapeModel(Shape::Diamond, {}, 2.0f, 2.0f), 12, 52 },
-        { "shape diamond off centre", modelgen::ShapeModel(Shape::Diamond, { 0.0f, 0.5f, 0.0f }, 1.0f, 1.0f, 3, 1.0f, 0.5f), 8, 24 },
+        { "shape diamond off centre",
+            modelgen::ShapeModel(Shape::Diamond, { 0.0f, 0.5f, 0.0f }, 1.0f, 1.0f, 3, 1.0f, 0.5f), 8, 24 },
     };
     for (const auto& c : cases) {
         NewFrame();
@@ -262,8 +263,8 @@ TEST_F(RenderObjectTest, SymbolCellsDifferInShapeAndShowNoNeighbourAtTheirEdges)
     AddPicture("colours.tga", imagegen::EncodeTga(imagegen::SymbolGridPicture(12, 1, 256, 32, 24)));
     AddPicture("shapes.tga", imagegen::EncodeTga(imagegen::SymbolGridPicture(12, 1, 256, 32, 8)));
     OpenPictures();
-    const cResourceObjectPtr<Shader> shader(
-        new Shader(std::make_unique<ShaderDescriptor>(false, SSAT_NET, 12, 1, 12, 0.0f, "\\colours", "\\shapes", false)));
+    const cResourceObjectPtr<Shader> shader(new Shader(
+        std::make_unique<ShaderDescriptor>(false, SSAT_NET, 12, 1, 12, 0.0f, "\\colours", "\\shapes", false)));
     RenderObject object(MeshOf(testsupport::ReadFile(data + "/probe/chip.mlf")), 0);
     object.SetShader(shader);
 

@@ -32,7 +32,8 @@ protected:
         m_data = m_root + "/data";
         std::filesystem::create_directories(m_data);
         for (const char* folder : { "models", "particles" })
-            std::filesystem::copy(std::string(ORV_DATA_DIR) + "/" + folder, m_data + "/" + folder, std::filesystem::copy_options::recursive);
+            std::filesystem::copy(std::string(ORV_DATA_DIR) + "/" + folder, m_data + "/" + folder,
+                std::filesystem::copy_options::recursive);
     }
 
     static void OpenGroup(const std::string& path)

@@ -26,7 +26,8 @@ struct Rgba {
 
 Rgba Unpack(std::uint32_t argb)
 {
-    return { ((argb >> 16) & 0xFF) / 255.0f, ((argb >> 8) & 0xFF) / 255.0f, (argb & 0xFF) / 255.0f, (argb >> 24) / 255.0f };
+    return { ((argb >> 16) & 0xFF) / 255.0f, ((argb >> 8) & 0xFF) / 255.0f, (argb & 0xFF) / 255.0f,
+        (argb >> 24) / 255.0f };
 }
 
 void ExpectColor(std::uint32_t actual, Rgba expected, const std::string& what, float tolerance = 2.5f / 255.0f)
@@ -39,11 +40,13 @@ void ExpectColor(std::uint32_t actual, Rgba expected, const std::string& what, f
 
 // A 64 x 64 windowed display drawn in clip space (identity view and projection), cleared to
 // a known colour, with the frame begun.
-class RenderStatesTest : public testing::Test {
+class RenderStatesTest : public testing::Test
+{
 protected:
     void SetUp() override
     {
-        scope = std::make_unique<DisplayScope>(rendertest::StandardDisplay(), DisplayScope::WindowedSettings(kSize, kSize));
+        scope = std::make_unique<DisplayScope>(
+            rendertest::StandardDisplay(), DisplayScope::WindowedSettings(kSize, kSize));
         system = std::make_unique<RenderSystem_D3D7>();
         m_device->SetTransform(D3DTRANSFORMSTATE_VIEW, Matrix4::Identity.m);
         m_device->SetTransform(D3DTRANSFORMSTATE_PROJECTION, Matrix4::Identity.m);
@@ -61,7 +64,8 @@ protected:
 
     // Four vertices of a quad in clip space (y up) with texture coordinates u0..u1, v0..v1
     // from the top left; the index list holds the two triangles, then a strip order.
-    void SetQuad(float x0, float y0, float x1, float y1, std::uint32_t color, float u0 = 0, float v0 = 0, float u1 = 1, float v1 = 1)
+    void SetQuad(float x0, float y0, float x1, float y1, std::uint32_t color, float u0 = 0, float v0 = 0, float u1 = 1,
+        float v1 = 1)
     {
         vertices = std::make_unique<VertexBufferHandle>(4, 0);
         (*vertices)->Resize(4);
@@ -124,17 +128,28 @@ TEST_F(RenderStatesTest, EachBlendPairCombinesSourceAndDestination)
         const float d[4] = { dst.r, dst.g, dst.b, dst.a };
         switch (f) {
         case 0:
-        case 1: return 1.0f;
-        case 2: return d[channel];
-        case 3: return 1.0f - d[channel];
-        case 4: return src.a;
-        case 5: return 1.0f - src.a;
-        case 6: return dst.a;
-        case 7: return 1.0f - dst.a;
-        case 8: return std::min(src.a, 1.0f - dst.a);
-        case 9: return s[channel];
-        case 10: return 1.0f - s[channel];
-        default: return 0.0f;
+        case 1:
+            return 1.0f;
+        case 2:
+            return d[channel];
+        case 3:
+            return 1.0f - d[channel];
+        case 4:
+            return src.a;
+        case 5:
+            return 1.0f - src.a;
+        case 6:
+            return dst.a;
+        case 7:
+            return 1.0f - dst.a;
+        case 8:
+            return std::min(src.a, 1.0f - dst.a);
+        case 9:
+            return s[channel];
+        case 10:
+            return 1.0f - s[channel];
+        default:
+            return 0.0f;
         }
     };
     SetQuad(-1, -1, 1, 1, 0x80FF8040);
@@ -163,7 +178,8 @@ TEST_F(RenderStatesTest, CullModesNameTheWindingSeenOnScreen)
         bool clockwiseDrawn;
         bool counterClockwiseDrawn;
     };
-    for (const Case c : { Case { 0, true, true }, Case { 1, false, true }, Case { 2, true, false }, Case { 7, true, true } }) {
+    for (const Case c :
+        { Case { 0, true, true }, Case { 1, false, true }, Case { 2, true, false }, Case { 7, true, true } }) {
         system->SetCullMode(c.mode);
         system->BeginFrame();
         const std::uint16_t clockwise[3] = { 0, 1, 2 };
@@ -171,7 +187,7 @@ TEST_F(RenderStatesTest, CullModesNameTheWindingSeenOnScreen)
         indices->Write(0, 3, 2, clockwise);
         indices->Write(3, 3, 2, reversed);
         ASSERT_EQ(DrawList(), DD_OK);
-        EXPECT_EQ(ReadPixel(8, 8) == 0xFFFFFFFF, c.clockwiseDrawn) << "mode " << c.mode; // upper-left triangle
+        EXPECT_EQ(ReadPixel(8, 8) == 0xFFFFFFFF, c.clockwiseDrawn) << "mode " << c.mode;          // upper-left triangle
         EXPECT_EQ(ReadPixel(56, 56) == 0xFFFFFFFF, c.counterClockwiseDrawn) << "mode " << c.mode; // lower-right
         system->EndFrame();
     }
@@ -331,7 +347,8 @@ TEST_F(RenderStatesTest, FailedStateCallIsReportedAndTheFrameGoesOn)
     testing::internal::CaptureStderr();
     system->SetZEnable(true);
     const std::string log = testing::internal::GetCapturedStderr();
-    EXPECT_NE(log.find("Error: Direct3D Subsystem (m_device->SetRenderState(D3DRENDERSTATE_ZENABLE, _enable )): Access to the surface"),
+    EXPECT_NE(log.find("Error: Direct3D Subsystem (m_device->SetRenderState(D3DRENDERSTATE_ZENABLE, _enable )): Access "
+                       "to the surface"),
         std::string::npos);
     EXPECT_EQ(system->EndFrame(), DD_OK);
     EXPECT_EQ(system->BeginFrame(), DD_OK);

@@ -68,22 +68,28 @@ void ExpectWindow(const ModeCase& c)
 
 TEST(RenderSystem_D3D7Test, DisplayModeChoiceSizesPlacesAndSwitchesTheWindow)
 {
-    const std::vector<TestDisplayMode> fourModes { { 1280, 1024, 32, 60 }, { 1024, 768, 32, 60 }, { 800, 600, 32, 60 }, { 640, 480, 32, 60 } };
+    const std::vector<TestDisplayMode> fourModes { { 1280, 1024, 32, 60 }, { 1024, 768, 32, 60 }, { 800, 600, 32, 60 },
+        { 640, 480, 32, 60 } };
     const ModeCase cases[] = {
-        { "configured window fits the desktop", Display({ 1280, 1024, 32, 60 }, fourModes), DisplayScope::WindowedSettings(1024, 768),
-            1024, 768, 128, 128, false, 0 },
-        { "window as large as the desktop takes the largest 4:3 mode below it", Display({ 1024, 768, 32, 60 }, fourModes),
-            DisplayScope::WindowedSettings(1024, 768), 800, 600, 112, 84, false, 0 },
-        { "no 4:3 mode above 640x480 fits: the configured size", Display({ 1024, 768, 32, 60 }, { { 1024, 768, 32, 60 }, { 640, 480, 32, 60 } }),
+        { "configured window fits the desktop", Display({ 1280, 1024, 32, 60 }, fourModes),
+            DisplayScope::WindowedSettings(1024, 768), 1024, 768, 128, 128, false, 0 },
+        { "window as large as the desktop takes the largest 4:3 mode below it",
+            Display({ 1024, 768, 32, 60 }, fourModes), DisplayScope::WindowedSettings(1024, 768), 800, 600, 112, 84,
+            false, 0 },
+        { "no 4:3 mode above 640x480 fits: the configured size",
+            Display({ 1024, 768, 32, 60 }, { { 1024, 768, 32, 60 }, { 640, 480, 32, 60 } }),
             DisplayScope::WindowedSettings(1024, 768), 1024, 768, 0, 0, false, 0 },
-        { "full screen in the configured mode", Display({ 1280, 1024, 32, 60 }, fourModes), DisplayScope::FullScreenSettings(1024, 768, 32),
-            1024, 768, 0, 0, true, 32 },
-        { "a 24-bit mode serves a wanted depth of 32", Display({ 1280, 1024, 32, 60 }, { { 1024, 768, 24, 60 }, { 800, 600, 24, 60 } }),
+        { "full screen in the configured mode", Display({ 1280, 1024, 32, 60 }, fourModes),
+            DisplayScope::FullScreenSettings(1024, 768, 32), 1024, 768, 0, 0, true, 32 },
+        { "a 24-bit mode serves a wanted depth of 32",
+            Display({ 1280, 1024, 32, 60 }, { { 1024, 768, 24, 60 }, { 800, 600, 24, 60 } }),
             DisplayScope::FullScreenSettings(1024, 768, 32), 1024, 768, 0, 0, true, 24 },
-        { "a wide desktop runs full screen in its own mode", Display({ 1920, 1080, 32, 60 }, { { 1920, 1080, 32, 60 }, { 1024, 768, 32, 60 } }),
+        { "a wide desktop runs full screen in its own mode",
+            Display({ 1920, 1080, 32, 60 }, { { 1920, 1080, 32, 60 }, { 1024, 768, 32, 60 } }),
             DisplayScope::FullScreenSettings(1024, 768, 32), 1920, 1080, 0, 0, true, 32 },
-        { "an unlisted full-screen mode falls back to a window", Display({ 1280, 1024, 32, 60 }, { { 800, 600, 32, 60 } }),
-            DisplayScope::FullScreenSettings(1024, 768, 32), 1024, 768, 128, 128, false, 0 },
+        { "an unlisted full-screen mode falls back to a window",
+            Display({ 1280, 1024, 32, 60 }, { { 800, 600, 32, 60 } }), DisplayScope::FullScreenSettings(1024, 768, 32),
+            1024, 768, 128, 128, false, 0 },
     };
     for (const ModeCase& c : cases) {
         DisplayScope scope(c.display, c.settings);
@@ -106,7 +112,8 @@ TEST(RenderSystem_D3D7Test, FailedHardwareDeviceSwitchesToTheSoftwareRasterizer)
     EXPECT_FALSE(system->GetChosenDevice()->hardware_rasterization);
     // The capability lines are written for the start and again for the software device.
     std::size_t lines = 0;
-    for (std::size_t at = log.find("Maximal texture units: 2"); at != std::string::npos; at = log.find("Maximal texture units: 2", at + 1))
+    for (std::size_t at = log.find("Maximal texture units: 2"); at != std::string::npos;
+         at = log.find("Maximal texture units: 2", at + 1))
         ++lines;
     EXPECT_EQ(lines, 1u);
     EXPECT_EQ(system->BeginFrame(), DD_OK);
@@ -268,7 +275,8 @@ TEST(RenderSystem_D3D7Test, VsyncWithoutASwapIntervalKeepsPresentsToTheRefreshRa
         display.swapIntervalRefused = true;
         for (TestDisplayMode& mode : display.modes)
             mode.refreshRate = c.refreshRate;
-        DisplayScope scope(display, c.fullScreen ? DisplayScope::FullScreenSettings(800, 600, 32) : DisplayScope::WindowedSettings(256, 192));
+        DisplayScope scope(display,
+            c.fullScreen ? DisplayScope::FullScreenSettings(800, 600, 32) : DisplayScope::WindowedSettings(256, 192));
         RenderSystem_D3D7 system;
         GetRenderSettings().video_vsync = true;
         // The first present pays for the driver's start-up; the span counts the steady state.

@@ -72,7 +72,8 @@ platform::TestDisplay LargeDesktop()
 std::uint32_t ReadPixel(int x, int y)
 {
     std::vector<std::uint32_t> argb;
-    if (!m_device || platform::Failed(m_device->ReadPixels(platform::RECT { x, y, x + 1, y + 1 }, argb)) || argb.empty())
+    if (!m_device || platform::Failed(m_device->ReadPixels(platform::RECT { x, y, x + 1, y + 1 }, argb))
+        || argb.empty())
         return 0xDEADBEEF;
     return argb[0];
 }

@@ -14,9 +14,11 @@ void EnsureApplication();
 
 // A test desktop and mode list, and render settings, for the life of the scope; afterwards
 // the real display, no injected results and the default settings are back.
-class DisplayScope {
+class DisplayScope
+{
 public:
-    explicit DisplayScope(const platform::TestDisplay& display, const RenderSettings& settings = WindowedSettings(256, 192));
+    explicit DisplayScope(
+        const platform::TestDisplay& display, const RenderSettings& settings = WindowedSettings(256, 192));
     ~DisplayScope();
     DisplayScope(const DisplayScope&) = delete;
     DisplayScope& operator=(const DisplayScope&) = delete;

@@ -24,7 +24,10 @@ ShaderDescriptor Read(const std::string& bytes)
     return ShaderDescriptor("shaders\\test", stream);
 }
 
-void PutU32(std::string& bytes, std::size_t at, std::uint32_t value) { std::memcpy(&bytes[at], &value, 4); }
+void PutU32(std::string& bytes, std::size_t at, std::uint32_t value)
+{
+    std::memcpy(&bytes[at], &value, 4);
+}
 
 void ExpectDefaults(const ShaderDescriptor& d, const char* what)
 {
@@ -65,7 +68,9 @@ TEST(ShaderDescriptorTest, SavedDescriptorReadsBackWithReducedNames)
     ShaderDescriptor original(true, SSAT_NET, 4, 2, 8, 2.5f, "Textures\\Fire.TGA", "Textures\\Fire_A.tga", true);
     original.SetFlags(2);
     original.SetBlend(0, 9);
-    ASSERT_EQ(original.AddStage(STAGE_RANDOM_START, SSAT_ROTATORY_OPACITY_MAP, 3, 3, 5, 10.0f, "Glow\\Ring.jpg", "", true), 1);
+    ASSERT_EQ(
+        original.AddStage(STAGE_RANDOM_START, SSAT_ROTATORY_OPACITY_MAP, 3, 3, 5, 10.0f, "Glow\\Ring.jpg", "", true),
+        1);
     ShaderStage& second = original.GetStage(1);
     second.address_v = 0;
     second.scale_u = 2.0f;

@@ -133,7 +133,8 @@ TEST_F(ShaderInstanceTest, RandomStartOnlyForFlaggedStages)
 {
     RandomSetState(12345);
     ShaderInstance other;
-    const cResourceObjectPtr<Shader> random = MakeShader(SSAT_NET, 4, 2, 8, 1.0f, STAGE_NO_TEXTURE | STAGE_RANDOM_START);
+    const cResourceObjectPtr<Shader> random
+        = MakeShader(SSAT_NET, 4, 2, 8, 1.0f, STAGE_NO_TEXTURE | STAGE_RANDOM_START);
     instance->SetShader(random);
     other.SetShader(random);
     EXPECT_GE(instance->GetPosition(0), 0.0f);
@@ -197,7 +198,8 @@ TEST_F(ShaderInstanceTest, GridShaderShowsTheCellOfItsTimeOnScreen)
         instance->Apply();
         DrawQuad(0.0f, 0.5f, 0.25f, 1.0f);
         const Color c = imagegen::GridCellColor(cell[k]);
-        ExpectRgb(rendertest::ReadPixel(32, 32), { imagegen::ColorByte(c.r), imagegen::ColorByte(c.g), imagegen::ColorByte(c.b) },
+        ExpectRgb(rendertest::ReadPixel(32, 32),
+            { imagegen::ColorByte(c.r), imagegen::ColorByte(c.g), imagegen::ColorByte(c.b) },
             "cell " + std::to_string(cell[k]));
     }
 }
@@ -230,8 +232,8 @@ TEST_F(ShaderInstanceTest, GridFramesWalkTheCellsRowByRowDownThePicture)
     }
     AddPicture("cells.tga", imagegen::EncodeTga(picture));
     OpenPictures();
-    instance->SetShader(cResourceObjectPtr<Shader>(new Shader(
-        std::make_unique<ShaderDescriptor>(false, SSAT_NET, kColumns, kRows, kColumns * kRows, 0.0f, "\\cells", "", false))));
+    instance->SetShader(cResourceObjectPtr<Shader>(new Shader(std::make_unique<ShaderDescriptor>(
+        false, SSAT_NET, kColumns, kRows, kColumns * kRows, 0.0f, "\\cells", "", false))));
 
     const struct {
         const char* quad;

@@ -85,7 +85,8 @@ TEST(TexelWriterTest, PlainLoopsGiveTheTexelsOfThePerChannelPlacement)
     for (const auto& source : sources) {
         ASSERT_FALSE(source.picture.IsEmpty()) << source.name;
         for (const auto& format : formats) {
-            EXPECT_EQ(Texels(WriteTexels, source.picture, format.format), Texels(WriteTexelsByChannel, source.picture, format.format))
+            EXPECT_EQ(Texels(WriteTexels, source.picture, format.format),
+                Texels(WriteTexelsByChannel, source.picture, format.format))
                 << source.name << " as " << format.name;
         }
     }
@@ -95,9 +96,10 @@ TEST(TexelWriterTest, PlainLoopsGiveTheTexelsOfThePerChannelPlacement)
 TEST(TexelWriterTest, OtherFormatsArePlacedChannelByChannel)
 {
     const Image picture = Decoded(imagegen::EncodeTga(imagegen::PatternPicture(5, 3, 32)));
-    for (const DDPIXELFORMAT& format : { Format(16, 0, 0xF800, 0x07E0, 0x001F), Format(16, 0x8000, 0x7C00, 0x03E0, 0x001F),
-             Format(32, 0xFF000000, 0x0000FF, 0x00FF00, 0xFF0000) }) {
-        EXPECT_EQ(Texels(WriteTexels, picture, format), Texels(WriteTexelsByChannel, picture, format)) << format.dwRBitMask;
+    for (const DDPIXELFORMAT& format : { Format(16, 0, 0xF800, 0x07E0, 0x001F),
+             Format(16, 0x8000, 0x7C00, 0x03E0, 0x001F), Format(32, 0xFF000000, 0x0000FF, 0x00FF00, 0xFF0000) }) {
+        EXPECT_EQ(Texels(WriteTexels, picture, format), Texels(WriteTexelsByChannel, picture, format))
+            << format.dwRBitMask;
     }
     // One texel worked by hand: 5:6:5 keeps the high bits of each channel.
     Image one;

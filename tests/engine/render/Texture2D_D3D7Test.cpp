@@ -153,8 +153,8 @@ TEST_F(Texture2D_D3D7Test, MipChainHasEveryLevelAtItsSize)
     auto* device = static_cast<Texture2D_D3D7*>(texture.GetDeviceTexture());
     ASSERT_NE(device->GetSurface(), nullptr);
     EXPECT_EQ(device->GetLevelCount(), 9u);
-    const std::uint32_t sizes[][2] = { { 256, 64 }, { 128, 32 }, { 64, 16 }, { 32, 8 }, { 16, 4 }, { 8, 2 }, { 4, 1 },
-        { 2, 1 }, { 1, 1 } };
+    const std::uint32_t sizes[][2]
+        = { { 256, 64 }, { 128, 32 }, { 64, 16 }, { 32, 8 }, { 16, 4 }, { 8, 2 }, { 4, 1 }, { 2, 1 }, { 1, 1 } };
     std::uint32_t bytes = 0;
     IDirectDrawSurface7* level = device->GetSurface();
     for (const auto& size : sizes) {

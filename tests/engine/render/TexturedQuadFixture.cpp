@@ -11,8 +11,8 @@ using namespace platform;
 
 void TexturedQuadFixture::SetUp()
 {
-    m_scope = std::make_unique<rendertest::DisplayScope>(rendertest::StandardDisplay(),
-        rendertest::DisplayScope::WindowedSettings(kSize, kSize));
+    m_scope = std::make_unique<rendertest::DisplayScope>(
+        rendertest::StandardDisplay(), rendertest::DisplayScope::WindowedSettings(kSize, kSize));
     m_manager.reset(RenderManager::CreateInstance());
     m_device->SetTransform(D3DTRANSFORMSTATE_VIEW, Matrix4::Identity.m);
     m_device->SetTransform(D3DTRANSFORMSTATE_PROJECTION, Matrix4::Identity.m);
@@ -106,7 +106,8 @@ void TexturedQuadFixture::ResetDisplay()
 
 Rgb Unpack(std::uint32_t argb)
 {
-    return { static_cast<int>((argb >> 16) & 0xFF), static_cast<int>((argb >> 8) & 0xFF), static_cast<int>(argb & 0xFF) };
+    return { static_cast<int>((argb >> 16) & 0xFF), static_cast<int>((argb >> 8) & 0xFF),
+        static_cast<int>(argb & 0xFF) };
 }
 
 void ExpectRgb(std::uint32_t argb, Rgb expected, const std::string& what, int tolerance)

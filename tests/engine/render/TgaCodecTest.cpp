@@ -75,18 +75,27 @@ TEST(TgaCodecTest, LoadsEveryTypeDepthAndOrigin)
             { 7, 6, 5, 8, 3, 2, 1, 4 } },
         { "16-bit", { .width = 2, .height = 1, .depth = 16 }, Bytes({ 0xFF, 0x7F, 0x00, 0xFC }), 32,
             { 248, 248, 248, 0, 248, 0, 0, 255 } },
-        { "8-bit grey", { .type = 3, .width = 3, .height = 1, .depth = 8 }, Bytes({ 0, 128, 255 }), 8, { 0, 128, 255 } },
+        { "8-bit grey", { .type = 3, .width = 3, .height = 1, .depth = 8 }, Bytes({ 0, 128, 255 }), 8,
+            { 0, 128, 255 } },
         { "colour-mapped, read as indices past an ID and a map",
-            { .idLength = 2, .mapType = 1, .type = 1, .mapLength = 2, .mapBits = 24, .width = 2, .height = 1, .depth = 8 },
+            { .idLength = 2,
+                .mapType = 1,
+                .type = 1,
+                .mapLength = 2,
+                .mapBits = 24,
+                .width = 2,
+                .height = 1,
+                .depth = 8 },
             Bytes({ 'i', 'd', 9, 9, 9, 8, 8, 8, 1, 0 }), 8, { 1, 0 } },
         { "RLE run of four", { .type = 10, .width = 4, .height = 1, .depth = 24 }, Bytes({ 0x83, 1, 2, 3 }), 24,
             { 3, 2, 1, 3, 2, 1, 3, 2, 1, 3, 2, 1 } },
-        { "RLE raw and run across rows, top-left", { .type = 11, .width = 2, .height = 2, .depth = 8, .descriptor = 0x20 },
+        { "RLE raw and run across rows, top-left",
+            { .type = 11, .width = 2, .height = 2, .depth = 8, .descriptor = 0x20 },
             Bytes({ 0x00, 5, 0x81, 6, 0x00, 7 }), 8, { 6, 7, 5, 6 } },
         { "RLE packet longer than the picture is cut", { .type = 11, .width = 2, .height = 1, .depth = 8 },
             Bytes({ 0xFF, 9 }), 8, { 9, 9 } },
-        { "trailing bytes after the picture", { .type = 3, .width = 1, .height = 1, .depth = 8 }, Bytes({ 4, 0, 0, 0 }), 8,
-            { 4 } },
+        { "trailing bytes after the picture", { .type = 3, .width = 1, .height = 1, .depth = 8 }, Bytes({ 4, 0, 0, 0 }),
+            8, { 4 } },
     };
     // A file in memory is read where it lies, any other stream through reads: the same
     // picture either way, and from a file that starts inside a larger block too.
@@ -98,8 +107,12 @@ TEST(TgaCodecTest, LoadsEveryTypeDepthAndOrigin)
         cMemoryStream parent = StreamOf(file);
         cSubStream through(&parent, 0, static_cast<std::uint32_t>(file.size()));
         cMemoryStream memory = StreamOf(file);
-        for (cStream* stream : { static_cast<cStream*>(&memory), static_cast<cStream*>(&inside), static_cast<cStream*>(&through) }) {
-            const std::string name = std::string(c.name) + (stream == &memory ? "" : stream == &inside ? ", inside a block" : ", through reads");
+        for (cStream* stream :
+            { static_cast<cStream*>(&memory), static_cast<cStream*>(&inside), static_cast<cStream*>(&through) }) {
+            const std::string name = std::string(c.name)
+                + (stream == &memory        ? ""
+                        : stream == &inside ? ", inside a block"
+                                            : ", through reads");
             Image image;
             ASSERT_TRUE(TgaCodec().Load(image, *stream)) << name;
             EXPECT_EQ(image.GetWidth(), c.header.width) << name;
@@ -174,8 +187,10 @@ TEST(TgaCodecTest, HeaderIsCheckedAgainstTheData)
         { "RLE data ends early", HeaderBytes({ .type = 10 }) + Bytes({ 0x81, 1, 2, 3, 0x01, 4, 5, 6 }) },
         { "RLE run pixel cut", HeaderBytes({ .type = 10 }) + Bytes({ 0x83, 1, 2 }) },
         { "RLE raw packet cut", HeaderBytes({ .type = 10 }) + Bytes({ 0x03, 1, 2, 3, 4, 5, 6 }) },
-        { "RLE too short for its size", HeaderBytes({ .type = 10, .width = 0xFFFF, .height = 0xFFFF }) + Bytes({ 0xFF, 1, 2, 3 }) },
-        { "JPEG bytes", Bytes({ 0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 'J', 'F', 'I', 'F', 0, 1, 1, 0, 0, 1, 0, 1, 0, 0 }) },
+        { "RLE too short for its size",
+            HeaderBytes({ .type = 10, .width = 0xFFFF, .height = 0xFFFF }) + Bytes({ 0xFF, 1, 2, 3 }) },
+        { "JPEG bytes",
+            Bytes({ 0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 'J', 'F', 'I', 'F', 0, 1, 1, 0, 0, 1, 0, 1, 0, 0 }) },
         { "text", std::string("This is not a picture at all, only a line of text.") },
     };
     for (const Case& c : cases) {

@@ -77,8 +77,8 @@ TEST_F(PackFormatTest, CorruptPacksAreRefusedCleanly)
 {
     // A header whose string list claims more strings than it holds, stored.
     const std::string shortLists = U32(2) + U32(0) + U32(4) + "Zlib" + U32(5);
-    const std::string badLists = "TQMX" + U32(0) + U32(static_cast<std::uint32_t>(shortLists.size())) + shortLists
-        + U32(0);
+    const std::string badLists
+        = "TQMX" + U32(0) + U32(static_cast<std::uint32_t>(shortLists.size())) + shortLists + U32(0);
 
     struct Case {
         const char* label;
@@ -109,10 +109,11 @@ TEST_F(PackFormatTest, CorruptPacksAreRefusedCleanly)
         { "entry one byte past the end", [this](std::string& p) { Put(p, Field(1, 1), Get(p, Field(1, 1)) + 1); },
             "entry past the end of the file" },
         { "file cut inside the last block", [](std::string& p) { p.pop_back(); }, "entry past the end of the file" },
-        { "offset and size that wrap", [this](std::string& p) {
-             Put(p, Field(0, 0), 0xFFFFFFF0);
-             Put(p, Field(0, 1), 0x20);
-         },
+        { "offset and size that wrap",
+            [this](std::string& p) {
+                Put(p, Field(0, 0), 0xFFFFFFF0);
+                Put(p, Field(0, 1), 0x20);
+            },
             "entry past the end of the file" },
     };
     for (const Case& c : cases) {
@@ -178,8 +179,8 @@ TEST_F(PackFormatTest, EntriesWithAnUnknownMethodLoadNothing)
     std::string error;
     ASSERT_TRUE(ReadPackIndex(pack, index, error));
     ASSERT_EQ(index.methods[index.entries[0].methodIndex], "Zlib");
-    const std::string lists = U32(2) + U32(0) + U32(4) + "Lzma" + U32(1) + U32(8) + "counting" + U32(1) + U32(5)
-        + "\\data";
+    const std::string lists
+        = U32(2) + U32(0) + U32(4) + "Lzma" + U32(1) + U32(8) + "counting" + U32(1) + U32(5) + "\\data";
     const std::size_t directory = 16 + Get(bytes, 12);
     const std::string rest = bytes.substr(directory);
     std::string rewritten = "TQMX" + U32(0) + U32(static_cast<std::uint32_t>(lists.size())) + lists + rest;

@@ -20,8 +20,8 @@ std::string ZlibBlock(const std::string& raw, std::uint32_t prefix)
 {
     std::string block(4 + compressBound(raw.size()), '\0');
     uLongf packed = block.size() - 4;
-    compress(reinterpret_cast<Bytef*>(block.data() + 4), &packed, reinterpret_cast<const Bytef*>(raw.data()),
-        raw.size());
+    compress(
+        reinterpret_cast<Bytef*>(block.data() + 4), &packed, reinterpret_cast<const Bytef*>(raw.data()), raw.size());
     std::memcpy(block.data(), &prefix, 4);
     block.resize(4 + packed);
     return block;

@@ -231,12 +231,14 @@ TEST_F(cResourceGroupPackTest, FailedWritesAreReported)
     testsupport::WriteFile(readOnly, "old");
     {
         cFileStream out(readOnly, FILE_OPEN_EXISTING, FILE_ACCESS_READ, FILE_SHARED_READ);
-        const std::string log = CaptureLog([&] { EXPECT_FALSE(Manager()->WritePack(m_source, out, ARCHIVE_DEFAULT_METHOD)); });
+        const std::string log
+            = CaptureLog([&] { EXPECT_FALSE(Manager()->WritePack(m_source, out, ARCHIVE_DEFAULT_METHOD)); });
         EXPECT_TRUE(Contains(log, "Could not write the pack of the resource group " + m_source)) << log;
     }
 
-    const std::string log = CaptureLog(
-        [&] { EXPECT_FALSE(Manager()->WritePackFile(m_source, m_root + "/no/such/folder/my_data", ARCHIVE_DEFAULT_METHOD)); });
+    const std::string log = CaptureLog([&] {
+        EXPECT_FALSE(Manager()->WritePackFile(m_source, m_root + "/no/such/folder/my_data", ARCHIVE_DEFAULT_METHOD));
+    });
     EXPECT_FALSE(log.empty());
 
     // A file written whole holds exactly the pack.

@@ -34,8 +34,8 @@ TEST_F(cResourceManagerTest, CreatesByTypeAndExtensionWithDataAsFallback)
         const char* type;
         const char* expected;
     };
-    const Case byType[] = { { "xml", "xml" }, { "counting", "counting" }, { "unknown", "data" }, { "", "data" },
-        { "XML", "data" } };
+    const Case byType[]
+        = { { "xml", "xml" }, { "counting", "counting" }, { "unknown", "data" }, { "", "data" }, { "XML", "data" } };
     for (const Case& c : byType) {
         SCOPED_TRACE(c.type);
         const std::unique_ptr<cResource> resource(Manager()->CreateResource(c.type, "n", cResourceDataSource()));
@@ -182,7 +182,8 @@ TEST_F(cResourceManagerTest, ResourceListsDefineResourcesFromTheirElements)
 TEST_F(cResourceManagerTest, WritingAGroupNeverOpenedFails)
 {
     cMemoryStream out;
-    const std::string log = CaptureLog([&] { EXPECT_FALSE(Manager()->WritePack("data", out, ARCHIVE_DEFAULT_METHOD)); });
+    const std::string log
+        = CaptureLog([&] { EXPECT_FALSE(Manager()->WritePack("data", out, ARCHIVE_DEFAULT_METHOD)); });
     EXPECT_EQ(out.GetSize(), 0u);
     EXPECT_TRUE(Contains(log, "group data was never opened")) << log;
 }

@@ -82,8 +82,7 @@ TEST_F(cResourcePtrTest, AssigningTheResourceHeldKeepsItLoaded)
 struct Payload {
     explicit Payload(int& deletions)
         : m_deletions(deletions)
-    {
-    }
+    {}
     ~Payload() { ++m_deletions; }
     int& m_deletions;
 };
@@ -95,8 +94,7 @@ public:
     cPayloadResource(const std::string& name, int& deletions)
         : cResource(name, cResourceDataSource())
         , m_payload(deletions)
-    {
-    }
+    {}
     bool Load() override { return true; }
     bool Unload() override { return true; }
     const char* GetTypeName() const override { return "payload"; }

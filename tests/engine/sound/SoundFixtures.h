@@ -53,12 +53,12 @@ protected:
 
     explicit MixerTest(MixerPasses passes = MixerPasses::Manual)
         : m_passes(passes)
-    {
-    }
+    {}
 
     void SetUp() override
     {
-        m_output = std::make_unique<testsupport::DiskAudioFile>(testing::UnitTest::GetInstance()->current_test_info()->name());
+        m_output = std::make_unique<testsupport::DiskAudioFile>(
+            testing::UnitTest::GetInstance()->current_test_info()->name());
         cSoundSystem::SetPassMode(m_passes);
         m_mixer = cSoundSystem::CreateInstance();
         cSoundSystem::SetPassMode(MixerPasses::Thread);

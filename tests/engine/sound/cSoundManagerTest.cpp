@@ -20,9 +20,12 @@ protected:
         // Names of their own per test: groups stay open for the whole process.
         const std::string tag = testing::UnitTest::GetInstance()->current_test_info()->name();
         const std::string root = testsupport::MakeTempDir("manager-" + tag);
-        testsupport::WriteFile(root + "/audio/" + tag + "/beep.wav", soundgen::MakeWav(soundgen::Tone(440.0, kAmplitude, 0.2, 1)));
-        testsupport::WriteFile(root + "/audio/" + tag + "/hum.wav", soundgen::MakeWav(soundgen::Tone(660.0, kAmplitude, 0.2, 1)));
-        testsupport::WriteFile(root + "/audio/" + tag + "/theme.ogg", soundgen::EncodeOgg(soundgen::Tone(220.0, kAmplitude, 4.0, 2), 0.4f));
+        testsupport::WriteFile(
+            root + "/audio/" + tag + "/beep.wav", soundgen::MakeWav(soundgen::Tone(440.0, kAmplitude, 0.2, 1)));
+        testsupport::WriteFile(
+            root + "/audio/" + tag + "/hum.wav", soundgen::MakeWav(soundgen::Tone(660.0, kAmplitude, 0.2, 1)));
+        testsupport::WriteFile(root + "/audio/" + tag + "/theme.ogg",
+            soundgen::EncodeOgg(soundgen::Tone(220.0, kAmplitude, 4.0, 2), 0.4f));
         cResourceManager::Instance()->AddGroup(root);
         m_beep.Load("audio\\" + tag + "\\beep");
         m_hum.Load("audio\\" + tag + "\\hum");

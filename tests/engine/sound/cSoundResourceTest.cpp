@@ -25,7 +25,8 @@ struct SoundFolder {
         , effect("audio\\" + tag + "\\beep")
         , track("audio\\" + tag + "\\theme")
     {
-        testsupport::WriteFile(root + "/audio/" + tag + "/Beep.WAV", soundgen::MakeWav(soundgen::Tone(440.0, kAmplitude, 0.2, 2)));
+        testsupport::WriteFile(
+            root + "/audio/" + tag + "/Beep.WAV", soundgen::MakeWav(soundgen::Tone(440.0, kAmplitude, 0.2, 2)));
         // White-ish noise does not compress in Vorbis either: a few seconds pass 500000 bytes.
         soundgen::Pcm noise = soundgen::Tone(220.0, kAmplitude, kTrackSeconds, 2);
         std::uint32_t state = 12345;

@@ -181,8 +181,8 @@ TEST_F(cSoundSystemTest, ShortSoundStopsAfterItsLengthAndTheRestOfTheRingIsSilen
     const auto out = Output();
     const std::size_t first = testsupport::FirstLoudFrame(out);
     ASSERT_LT(first, out.size() / 2);
-    const auto tone = testsupport::MeasureTone(std::vector<std::int16_t>(out.begin() + 2 * first,
-                                                   out.begin() + 2 * std::min(first + 44100, out.size() / 2)),
+    const auto tone = testsupport::MeasureTone(
+        std::vector<std::int16_t>(out.begin() + 2 * first, out.begin() + 2 * std::min(first + 44100, out.size() / 2)),
         0);
     EXPECT_NEAR(double(tone.frames), 44100 * 0.25, 50.0);
 }
@@ -256,9 +256,10 @@ TEST(cSoundSystemConfigTest, StoredVolumeRoundsToNearestAndStaysInRange)
         const char* stored;
         int percent;
     };
-    const Case cases[] = { { "0.7", 70 }, { "0.690000", 69 }, { "0.29", 29 }, { "1.5", 100 }, { "-1", 0 }, { "junk", 0 },
-        // Past the range of a rounded long: clamped first, never wrapped to 0.
-        { "inf", 100 }, { "1e17", 100 }, { "3.4e38", 100 }, { "nan", 0 }, { "-inf", 0 } };
+    const Case cases[]
+        = { { "0.7", 70 }, { "0.690000", 69 }, { "0.29", 29 }, { "1.5", 100 }, { "-1", 0 }, { "junk", 0 },
+              // Past the range of a rounded long: clamped first, never wrapped to 0.
+              { "inf", 100 }, { "1e17", 100 }, { "3.4e38", 100 }, { "nan", 0 }, { "-inf", 0 } };
     const testsupport::DiskAudioFile output("config");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
@@ -283,8 +284,7 @@ class cSoundSystemThreadTest : public MixerTest
 protected:
     cSoundSystemThreadTest()
         : MixerTest(MixerPasses::Thread)
-    {
-    }
+    {}
 
     // The thread's passes measure time on this clock, which moves only with the test's rounds,
     // so the fade takes the same rounds however seldom the thread gets to run.

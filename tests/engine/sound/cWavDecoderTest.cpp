@@ -16,11 +16,20 @@ namespace {
 
 using soundtest::StreamOf;
 
-std::string Fourcc(const char* id) { return std::string(id, 4); }
+std::string Fourcc(const char* id)
+{
+    return std::string(id, 4);
+}
 
-std::string U32(std::uint32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); }
+std::string U32(std::uint32_t v)
+{
+    return std::string(reinterpret_cast<const char*>(&v), 4);
+}
 
-std::string U16(std::uint16_t v) { return std::string(reinterpret_cast<const char*>(&v), 2); }
+std::string U16(std::uint16_t v)
+{
+    return std::string(reinterpret_cast<const char*>(&v), 2);
+}
 
 std::string Chunk(const char* id, const std::string& body)
 {
@@ -31,7 +40,8 @@ std::string Chunk(const char* id, const std::string& body)
     return chunk;
 }
 
-std::string FmtBody(std::uint16_t tag, std::uint16_t channels, std::uint32_t rate, std::uint16_t bits, bool withExtraSize)
+std::string FmtBody(
+    std::uint16_t tag, std::uint16_t channels, std::uint32_t rate, std::uint16_t bits, bool withExtraSize)
 {
     const auto align = static_cast<std::uint16_t>(channels * bits / 8);
     std::string body = U16(tag) + U16(channels) + U32(rate) + U32(rate * align) + U16(align) + U16(bits);
@@ -81,7 +91,9 @@ TEST(cWavDecoderTest, PlaysExactlyTheSamplesOfTheDataChunk)
         { "18-byte fmt chunk", Riff(Chunk("fmt ", FmtBody(1, 2, 44100, 16, true)) + Chunk("data", samples)) },
         { "LIST chunk of odd size before the data",
             Riff(Chunk("fmt ", FmtBody(1, 2, 44100, 16, true)) + Chunk("LIST", "INFOabc") + Chunk("data", samples)) },
-        { "chunks after the data", Riff(Chunk("fmt ", FmtBody(1, 2, 44100, 16, false)) + Chunk("data", samples) + Chunk("id3 ", Samples(33))) },
+        { "chunks after the data",
+            Riff(
+                Chunk("fmt ", FmtBody(1, 2, 44100, 16, false)) + Chunk("data", samples) + Chunk("id3 ", Samples(33))) },
         { "data before fmt", Riff(Chunk("data", samples) + Chunk("fmt ", FmtBody(1, 2, 44100, 16, false))) },
     };
     for (const Case& c : cases) {
@@ -107,10 +119,12 @@ TEST(cWavDecoderTest, UnplayableFilesAreRefusedAndTheStreamIsLeftInPlace)
         std::string file;
     };
     const Case cases[] = {
-        { "not RIFF", "RIFX" + Riff(Chunk("fmt ", FmtBody(1, 2, 44100, 16, false)) + Chunk("data", samples)).substr(4) },
+        { "not RIFF",
+            "RIFX" + Riff(Chunk("fmt ", FmtBody(1, 2, 44100, 16, false)) + Chunk("data", samples)).substr(4) },
         { "no data chunk", Riff(Chunk("fmt ", FmtBody(1, 2, 44100, 16, false))) },
         { "no fmt chunk", Riff(Chunk("data", samples)) },
-        { "fmt chunk too short", Riff(Chunk("fmt ", FmtBody(1, 2, 44100, 16, false).substr(0, 14)) + Chunk("data", samples)) },
+        { "fmt chunk too short",
+            Riff(Chunk("fmt ", FmtBody(1, 2, 44100, 16, false).substr(0, 14)) + Chunk("data", samples)) },
         { "floating-point samples", Riff(Chunk("fmt ", FmtBody(3, 2, 44100, 32, true)) + Chunk("data", samples)) },
         { "six channels", Riff(Chunk("fmt ", FmtBody(1, 6, 44100, 16, false)) + Chunk("data", samples)) },
         { "cut inside the header", Riff(Chunk("fmt ", FmtBody(1, 2, 44100, 16, false))).substr(0, 20) },

@@ -79,7 +79,8 @@ TEST_F(BoardFrameTest, EverySampleLevelBuildsLightsAndFades)
             CellManager* cells = CellManager::Instance();
             ASSERT_EQ(cells->GetCells().size(), level->GetData().cells.size());
             EXPECT_GT(cells->GetKeyCount(), 0);
-            const auto playable = std::count_if(cells->GetCells().begin(), cells->GetCells().end(), [](const Cell* cell) { return cell->IsPlayable(); });
+            const auto playable = std::count_if(cells->GetCells().begin(), cells->GetCells().end(),
+                [](const Cell* cell) { return cell->IsPlayable(); });
             EXPECT_GT(playable, 8);
             for (const Cell* cell : cells->GetCells()) {
                 if (cell->IsPlayable()) {

@@ -1,5 +1,5 @@
-#include "game/board/Cell.h"
 #include "game/board/CellManager.h"
+#include "game/board/Cell.h"
 #include "game/board/Chip.h"
 #include "game/board/Connection.h"
 #include "game/board/ConnectionManager.h"
@@ -52,7 +52,8 @@ std::vector<std::unique_ptr<Chip>> PlaceFirstChips()
 
 int KeysOnChips(const std::vector<std::unique_ptr<Chip>>& chips)
 {
-    return static_cast<int>(std::count_if(chips.begin(), chips.end(), [](const auto& chip) { return chip->GetAttribute(kChipKey) != 0; }));
+    return static_cast<int>(
+        std::count_if(chips.begin(), chips.end(), [](const auto& chip) { return chip->GetAttribute(kChipKey) != 0; }));
 }
 
 TEST_F(CellManagerTest, LevelKeyLimitReplacesTheKeysOfTheFile)
@@ -71,7 +72,8 @@ TEST_F(CellManagerTest, WithoutALimitSingleKeysCountAndADoubleKeyStaysOnItsChip)
     EXPECT_EQ(CellManager::Instance()->GetKeyCount(), 2);
     const auto chips = PlaceFirstChips();
     EXPECT_EQ(KeysOnChips(chips), 3);
-    const auto doubleKey = std::find_if(chips.begin(), chips.end(), [](const auto& chip) { return chip->GetAttribute(kChipKey) == 2; });
+    const auto doubleKey
+        = std::find_if(chips.begin(), chips.end(), [](const auto& chip) { return chip->GetAttribute(kChipKey) == 2; });
     EXPECT_NE(doubleKey, chips.end());
 }
 
@@ -153,7 +155,8 @@ TEST_F(CellManagerTest, FirstChipTakesTheCellsAttributesALaterOneKeepsItsOwn)
     first.SetAttribute(kChipColour, 1);
     CellOf(0)->SetChip(&first);
     EXPECT_EQ(first.GetCell(), CellOf(0));
-    EXPECT_EQ((std::vector<int>(first.GetAttributes(), first.GetAttributes() + kChipAttributeCount)), (std::vector<int> { 3, 1, 1, 1, 2 }));
+    EXPECT_EQ((std::vector<int>(first.GetAttributes(), first.GetAttributes() + kChipAttributeCount)),
+        (std::vector<int> { 3, 1, 1, 1, 2 }));
 
     // An initial colour of 0 keeps the chip's own.
     Chip own;
@@ -202,7 +205,8 @@ TEST_F(CellManagerTest, AttributesOutsideTheirRangeBecomeZeroWithALogEntry)
         int bombAfter;
         std::size_t entries;
     };
-    for (const Case& c : { Case { 12, 0, 0, 0, 1 }, Case { -1, 4, 0, 0, 2 }, Case { 11, 3, 11, 3, 0 }, Case { 9, -2, 9, 0, 1 } }) {
+    for (const Case& c :
+        { Case { 12, 0, 0, 0, 1 }, Case { -1, 4, 0, 0, 2 }, Case { 11, 3, 11, 3, 0 }, Case { 9, -2, 9, 0, 1 } }) {
         LevelData data;
         CellRecord record = CellAt(0.0f, 0.0f);
         record.color = c.color;

@@ -1,8 +1,8 @@
+#include "game/board/ChipModelGroup.h"
 #include "engine/core/cTimerManager.h"
 #include "engine/gui/SceneResource.h"
-#include "engine/resources/cResourceManager.h"
 #include "engine/render/RenderObject.h"
-#include "game/board/ChipModelGroup.h"
+#include "engine/resources/cResourceManager.h"
 #include "tests/support/BoardFixture.h"
 #include "tests/support/ResourceTestTypes.h"
 #include "tests/support/TestEnvironment.h"
@@ -136,7 +136,8 @@ TEST_F(ChipModelGroupTest, AppearHandsOverToWorkingModelByModel)
 TEST_F(ChipModelGroupTest, AlphaKeyWithoutACommaIsLoggedAndLeftOut)
 {
     const std::string folder = testsupport::MakeTempDir("commaless");
-    testsupport::WriteFile(folder + "/tests/commaless/chip.mlf", modelgen::WriteModel(modelgen::ShapeModel(modelgen::Shape::Quad, Vector3 {}, 40.0f, 40.0f)));
+    testsupport::WriteFile(folder + "/tests/commaless/chip.mlf",
+        modelgen::WriteModel(modelgen::ShapeModel(modelgen::Shape::Quad, Vector3 {}, 40.0f, 40.0f)));
     testsupport::WriteFile(folder + "/tests/commaless.resource",
         "<resources><resource name=\"tests\\commaless\" type=\"scene\"><models><model name=\"chip\"/></models>"
         "<objects><object model=\"chip\" alpha=\"0 100\" alpha=\"2,50\"/></objects></resource></resources>");

@@ -1,8 +1,8 @@
+#include "game/board/ExplosionManager.h"
 #include "engine/gui/GUISystem.h"
 #include "engine/render/RenderObject.h"
 #include "game/board/Chip.h"
 #include "game/board/ChipItem.h"
-#include "game/board/ExplosionManager.h"
 #include "tests/support/BoardFixture.h"
 #include "tests/support/ResourceTestTypes.h"
 
@@ -25,8 +25,7 @@ public:
         : ChipItem(nullptr)
         , m_updates(updates)
         , m_deleted(deleted)
-    {
-    }
+    {}
     ~DisappearingLayer() override { *m_deleted = true; }
 
     void Update() override
@@ -35,7 +34,7 @@ public:
             SetEnabled(false);
     }
     void Render(int pass) override { m_passes.push_back(pass); }
-    void SetColour(const float*) override { }
+    void SetColour(const float*) override {}
     void StartDisappear() override { m_disappearing = true; }
     ChipItem* Clone(const int*) override { return nullptr; }
 

@@ -46,8 +46,7 @@ std::string Bytes(const LevelData& level, std::uint32_t version = LevelData::kCu
     return std::string(reinterpret_cast<const char*>(stream.GetData()), stream.GetSize());
 }
 
-struct ReadResult
-{
+struct ReadResult {
     bool ok { false };
     LevelData level;
     std::string log;
@@ -70,8 +69,7 @@ void PutU32(std::string& bytes, std::size_t at, std::uint32_t value)
 }
 
 // Where each counted list of a version-11 file of `level` begins.
-struct Offsets
-{
+struct Offsets {
     std::size_t cells;
     std::size_t connections;
     std::size_t moveLines;
@@ -189,8 +187,7 @@ TEST(LevelDataTest, CorruptFilesAreRefusedWithOneErrorAndAnEmptyRecord)
         ASSERT_EQ(u32At(at.formName), board.pathFormName.size());
     }
 
-    struct Case
-    {
+    struct Case {
         const char* what;
         std::function<void(LevelData&)> editBoard;
         std::function<void(std::string&)> editBytes;
@@ -200,11 +197,9 @@ TEST(LevelDataTest, CorruptFilesAreRefusedWithOneErrorAndAnEmptyRecord)
     const Case cases[] = {
         { "huge cell count", nullptr, [&](std::string& b) { PutU32(b, at.cells, 0xFFFFFFFFu); }, format },
         { "cell count one too many", nullptr, [&](std::string& b) { PutU32(b, at.cells, 5); }, format },
-        { "huge connection count", nullptr, [&](std::string& b) { PutU32(b, at.connections, 0x10000000u); },
-            format },
+        { "huge connection count", nullptr, [&](std::string& b) { PutU32(b, at.connections, 0x10000000u); }, format },
         { "huge move-line count", nullptr, [&](std::string& b) { PutU32(b, at.moveLines, 0x40000000u); }, format },
-        { "huge move-line length", nullptr, [&](std::string& b) { PutU32(b, at.firstMoveLine, 0xFFFFFFF0u); },
-            format },
+        { "huge move-line length", nullptr, [&](std::string& b) { PutU32(b, at.firstMoveLine, 0xFFFFFFF0u); }, format },
         { "huge link count", nullptr, [&](std::string& b) { PutU32(b, at.links, 0xFFFFFFFFu); }, format },
         { "huge form name", nullptr, [&](std::string& b) { PutU32(b, at.formName, 0x7FFFFFFFu); }, format },
         { "connection past the cells", [](LevelData& l) { l.connections[1].cellB = 4; }, nullptr, format },
@@ -214,12 +209,21 @@ TEST(LevelDataTest, CorruptFilesAreRefusedWithOneErrorAndAnEmptyRecord)
         { "NaN offset", [&](LevelData& l) { l.connections[2].offsetB.y = nan; }, nullptr, format },
         { "infinite offset", [&](LevelData& l) { l.connections[0].offsetA.x = -infinity; }, nullptr, format },
         { "NaN position", [&](LevelData& l) { l.cells[3].x = nan; }, nullptr, format },
-        { "unjoined link", [](LevelData& l) { l.links[0] = { 1, 3 }; }, nullptr,
-            "Level \"levels\\sample\": link 0 goes from cell 1 to cell 3, which no connection joins" },
-        { "link through one cell twice", [](LevelData& l) { l.links[1] = { 1, 1, 2 }; }, nullptr,
-            "Level \"levels\\sample\": link 1 goes from cell 1 to cell 1" },
-        { "unjoined move line", [](LevelData& l) { l.moveLines[0] = { 0, 2 }; }, nullptr,
-            "Level \"levels\\sample\": move line 0 goes from cell 0 to cell 2" },
+        { "unjoined link",
+            [](LevelData& l) {
+                l.links[0] = { 1, 3 };
+            },
+            nullptr, "Level \"levels\\sample\": link 0 goes from cell 1 to cell 3, which no connection joins" },
+        { "link through one cell twice",
+            [](LevelData& l) {
+                l.links[1] = { 1, 1, 2 };
+            },
+            nullptr, "Level \"levels\\sample\": link 1 goes from cell 1 to cell 1" },
+        { "unjoined move line",
+            [](LevelData& l) {
+                l.moveLines[0] = { 0, 2 };
+            },
+            nullptr, "Level \"levels\\sample\": move line 0 goes from cell 0 to cell 2" },
         { "move line of one cell", [](LevelData& l) { l.moveLines.push_back({ 3 }); }, nullptr,
             "Level \"levels\\sample\": move line 1 has fewer than two cells" },
     };

@@ -5,8 +5,8 @@
 #include "engine/resources/cResourceGroup.h"
 #include "engine/resources/cResourceManager.h"
 #include "engine/resources/cResourcePtr.h"
-#include "tests/support/TestEnvironment.h"
 #include "tests/support/ResourceTestTypes.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 

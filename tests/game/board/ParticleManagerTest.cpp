@@ -1,6 +1,6 @@
+#include "game/board/ParticleManager.h"
 #include "engine/resources/cResourceManager.h"
 #include "game/board/Emiter.h"
-#include "game/board/ParticleManager.h"
 #include "tests/support/BoardFixture.h"
 #include "tests/support/ResourceTestTypes.h"
 

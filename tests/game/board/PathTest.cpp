@@ -73,8 +73,7 @@ TEST(PathTest, AdvanceByZeroKeepsThePlaceAndSetsTheHeadingOfNoMovement)
 // polyline rather than straight across the corners.
 TEST(PathTest, OneStepCrossesAnyNumberOfVerticesAndLandsOnTheRightSegment)
 {
-    struct Step
-    {
+    struct Step {
         float distance;
         std::int32_t segment;
         float x;
@@ -318,8 +317,7 @@ TEST(PathTest, SectionsAreCutBetweenMarkersOrPointsOnTheSource)
 
 TEST(PathTest, PointNearSegmentTable)
 {
-    struct Case
-    {
+    struct Case {
         Vector3 p;
         float r;
         bool near;
@@ -327,11 +325,11 @@ TEST(PathTest, PointNearSegmentTable)
     const Vector3 a { 0, 0, 0 };
     const Vector3 b { 10, 0, 0 };
     const Case cases[] = {
-        { { 0, 0, 0 }, 0.0f, true },    // an end point, whatever the radius
+        { { 0, 0, 0 }, 0.0f, true }, // an end point, whatever the radius
         { { 10, 0, 0 }, 0.0f, true },
         { { 5, 0.4f, 0 }, 0.5f, true }, // beside the middle
         { { 5, 0.6f, 0 }, 0.5f, false },
-        { { -1, 0, 0 }, 5.0f, false },  // beyond an end
+        { { -1, 0, 0 }, 5.0f, false }, // beyond an end
         { { 11, 0, 0 }, 5.0f, false },
     };
     for (const Case& c : cases) {

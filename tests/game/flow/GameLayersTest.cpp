@@ -1,10 +1,10 @@
+#include "game/flow/GameLayers.h"
 #include "engine/gui/GUISystem.h"
 #include "engine/gui/GUIWindow.h"
 #include "engine/gui/GUIWindowManager.h"
 #include "engine/gui/SceneResource.h"
 #include "engine/render/RenderObject.h"
 #include "game/board/ExplosionManager.h"
-#include "game/flow/GameLayers.h"
 #include "tests/support/BoardFixture.h"
 
 #include <gtest/gtest.h>
@@ -31,12 +31,12 @@ TEST_F(GameLayersTest, LayersStandUnderTheirParentsInDrawingOrder)
     ASSERT_NE(logic, nullptr);
     EXPECT_EQ(logic->GetParent(), User());
     EXPECT_EQ(NamesOf(logic->GetChildren()),
-        (std::vector<std::string> { "background_window", "connection_window", "cell_window", "dust_window", "chip_window",
-            "hint_window", "explosion_window", "selector_window", "text_window" }));
+        (std::vector<std::string> { "background_window", "connection_window", "cell_window", "dust_window",
+            "chip_window", "hint_window", "explosion_window", "selector_window", "text_window" }));
     // The board's layers draw before the panel's, which come after them among the user's windows.
     EXPECT_EQ(NamesOf(User()->GetChildren()),
-        (std::vector<std::string> { "game_logic_window", "game_panel_window", "game_panel_items_window", "particles_window",
-            "blow_out_window" }));
+        (std::vector<std::string> { "game_logic_window", "game_panel_window", "game_panel_items_window",
+            "particles_window", "blow_out_window" }));
     for (GUIWindow* child : logic->GetChildren())
         EXPECT_EQ(windows->GetWindow(child->GetName()), child);
 }

@@ -1,8 +1,8 @@
 #include "game/flow/GameLogicConfig.h"
 
 #include "engine/resources/cResourceManager.h"
-#include "tests/support/TestEnvironment.h"
 #include "tests/support/ResourceTestTypes.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 

@@ -38,8 +38,8 @@ class LocalizedTextsTest : public testing::Test
 protected:
     void SetUp() override
     {
-        m_scope = std::make_unique<rendertest::DisplayScope>(rendertest::StandardDisplay(),
-            rendertest::DisplayScope::WindowedSettings(64, 48));
+        m_scope = std::make_unique<rendertest::DisplayScope>(
+            rendertest::StandardDisplay(), rendertest::DisplayScope::WindowedSettings(64, 48));
         RenderManager::CreateInstance();
         m_folder = testsupport::MakeTempDir("localized_texts");
         testsupport::WriteFile(m_folder + "/game_config/stages.xml", kStages);

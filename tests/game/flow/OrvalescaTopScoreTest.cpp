@@ -59,11 +59,20 @@ TEST_F(OrvalescaTopScoreTest, DefaultFileHoldsTheSeededTopTenAndOneRecordPerLeve
         expected.I32(entry->first).Wide(entry->second);
     }
     const std::vector<std::pair<std::int32_t, std::pair<std::int32_t, float>>> levels = {
-        { 0, { 2500, 61.5f } }, { 1, { 4000, 100.0f } }, { 2, { 100, 42.25f } },
-        { 1000, { 100, 100.0f } }, { 1001, { 100, 100.0f } },
-        { 2000, { 100, 100.0f } }, { 2001, { 100, 100.0f } }, { 2002, { 100, 100.0f } }, { 2003, { 100, 100.0f } },
-        { 3000, { 100, 100.0f } }, { 4000, { 100, 100.0f } }, { 4001, { 100, 100.0f } },
-        { 5000, { 100, 100.0f } }, { 5001, { 90000, 300.0f } },
+        { 0, { 2500, 61.5f } },
+        { 1, { 4000, 100.0f } },
+        { 2, { 100, 42.25f } },
+        { 1000, { 100, 100.0f } },
+        { 1001, { 100, 100.0f } },
+        { 2000, { 100, 100.0f } },
+        { 2001, { 100, 100.0f } },
+        { 2002, { 100, 100.0f } },
+        { 2003, { 100, 100.0f } },
+        { 3000, { 100, 100.0f } },
+        { 4000, { 100, 100.0f } },
+        { 4001, { 100, 100.0f } },
+        { 5000, { 100, 100.0f } },
+        { 5001, { 90000, 300.0f } },
     };
     ASSERT_EQ(levels.size(), SampleLevelCount);
     expected.U32(static_cast<std::uint32_t>(levels.size()));
@@ -76,8 +85,7 @@ TEST_F(OrvalescaTopScoreTest, DefaultFileHoldsTheSeededTopTenAndOneRecordPerLeve
 
 TEST_F(OrvalescaTopScoreTest, AddScoreKeepsTheTenBestInOrder)
 {
-    struct Case
-    {
+    struct Case {
         const char* what;
         std::int32_t score;
         std::vector<Entry> expected;
@@ -145,7 +153,8 @@ TEST_F(OrvalescaTopScoreTest, UpdateLevelRecordOnlyOnStrictImprovement)
 TEST_F(OrvalescaTopScoreTest, RecordsTrophyGradeIsTheHighestOfTheTopThree)
 {
     OrvalescaTopScore table;
-    table.m_top_ten = { { 10, u"Eve" }, { 20, u"Dan" }, { 30, u"Cid" }, { 40, u"Bob" }, { 50, u"Bob" }, { 60, u"Ann" } };
+    table.m_top_ten
+        = { { 10, u"Eve" }, { 20, u"Dan" }, { 30, u"Cid" }, { 40, u"Bob" }, { 50, u"Bob" }, { 60, u"Ann" } };
     EXPECT_EQ(table.CheckRecordsTrophy(u"Ann"), 3);
     // Second and third place: the better one counts.
     EXPECT_EQ(table.CheckRecordsTrophy(u"Bob"), 2);

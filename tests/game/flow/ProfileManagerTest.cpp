@@ -1,7 +1,7 @@
+#include "game/framework/ProfileManager.h"
 #include "game/flow/GameProfileCreator.h"
 #include "game/flow/OrvalescaTopScore.h"
 #include "game/flow/Profile.h"
-#include "game/framework/ProfileManager.h"
 #include "tests/game/flow/PlayerRecordFixture.h"
 
 #include <gtest/gtest.h>

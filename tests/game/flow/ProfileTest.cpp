@@ -290,8 +290,8 @@ TEST_F(ProfileTest, DamagedBodyIsRefusedAndLeavesTheProfileAsItWas)
     }
     // Counts made huge: the three goods lists, the two slot lists, the trophies and the won
     // levels.
-    const std::pair<std::size_t, std::uint32_t> counts[] = { { 16, 5 }, { 60, 5 }, { 104, 5 }, { 148, 2 }, { 160, 1 },
-        { 180, 10 }, { 237, 3 } };
+    const std::pair<std::size_t, std::uint32_t> counts[]
+        = { { 16, 5 }, { 60, 5 }, { 104, 5 }, { 148, 2 }, { 160, 1 }, { 180, 10 }, { 237, 3 } };
     for (const auto& [offset, count] : counts) {
         ASSERT_EQ(whole.substr(offset, 4), Bytes().U32(count).data) << offset;
         std::string huge = whole;

@@ -3,8 +3,8 @@
 #include "engine/resources/cResourcePtr.h"
 #include "game/board/LevelResource.h"
 #include "game/flow/GameLogicConfig.h"
-#include "tests/support/TestEnvironment.h"
 #include "tests/support/ResourceTestTypes.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
 // The game object's first steps with the build's data: the view, language, fonts and texts,
-// the sounds and chip forms it keeps, the layer windows, the player files, the menu state, and its place in the registry.
+// the sounds and chip forms it keeps, the layer windows, the player files, the menu state, and its place in the
+// registry.
 
 #include "game/flow/Game.h"
 #include "engine/core/LocalizationManager.h"

@@ -21,8 +21,7 @@ class NumberProfile final : public GameFramework::ProfileBase
 public:
     NumberProfile()
         : ProfileBase(ProfileMagic, ProfileVersion)
-    {
-    }
+    {}
 
     void SaveBody(cStream& stream) override { WriteValue(stream, number); }
     bool LoadBody(cStream& stream) override { return ReadValue(stream, number); }
@@ -37,8 +36,7 @@ class NumberCreator final : public GameFramework::ProfileCreator
 public:
     explicit NumberCreator(const std::string& folder)
         : ProfileCreator(folder, "ZKPMF", 116)
-    {
-    }
+    {}
 
     std::unique_ptr<GameFramework::ProfileBase> CreateProfile() override { return std::make_unique<NumberProfile>(); }
     std::unique_ptr<GameFramework::TopScore> CreateTopScore() override
@@ -53,6 +51,9 @@ public:
     int tablesMade { 0 };
 };
 
-inline NumberProfile* AsNumber(GameFramework::ProfileBase* profile) { return static_cast<NumberProfile*>(profile); }
+inline NumberProfile* AsNumber(GameFramework::ProfileBase* profile)
+{
+    return static_cast<NumberProfile*>(profile);
+}
 
 } // namespace frameworktest

@@ -19,8 +19,7 @@
 namespace playerfiles {
 
 // Expected file contents, written field by field as the formats lay them out.
-struct Bytes
-{
+struct Bytes {
     std::string data;
 
     Bytes& Text(const std::string& text)
@@ -53,9 +52,15 @@ struct Bytes
     }
 };
 
-inline bool Exists(const std::string& path) { return std::filesystem::exists(path); }
+inline bool Exists(const std::string& path)
+{
+    return std::filesystem::exists(path);
+}
 
-inline std::string Read(const std::string& path) { return Exists(path) ? testsupport::ReadFile(path) : std::string(); }
+inline std::string Read(const std::string& path)
+{
+    return Exists(path) ? testsupport::ReadFile(path) : std::string();
+}
 
 // Regular files directly in a folder, by name.
 inline std::vector<std::string> FilesIn(const std::string& folder)
@@ -81,7 +86,10 @@ std::string CaptureLog(F&& call)
     return testing::internal::GetCapturedStderr();
 }
 
-inline bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+inline bool Contains(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
 
 // Runs `save` in a child process that may write no more than `limit` bytes to any file, as a
 // full disk would stop it at that byte. The child leaves without the exit-time clean-up, which

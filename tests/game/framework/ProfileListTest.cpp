@@ -93,8 +93,7 @@ TEST_F(ProfileListTest, OneCurrentTwoUnitProfileIsTwentyNineBytes)
 TEST_F(ProfileListTest, CreateSelectRenameDeleteTable)
 {
     enum class Op { Create, Select, Rename, Delete };
-    struct Step
-    {
+    struct Step {
         Op op;
         WString name;
         WString newName;
@@ -146,10 +145,18 @@ TEST_F(ProfileListTest, CreateSelectRenameDeleteTable)
         SCOPED_TRACE("step " + std::to_string(i));
         bool result = false;
         switch (step.op) {
-        case Op::Create: result = list->Create(step.name) != nullptr; break;
-        case Op::Select: result = list->Select(step.name); break;
-        case Op::Rename: result = list->Rename(step.name, step.newName); break;
-        case Op::Delete: result = list->Delete(step.name); break;
+        case Op::Create:
+            result = list->Create(step.name) != nullptr;
+            break;
+        case Op::Select:
+            result = list->Select(step.name);
+            break;
+        case Op::Rename:
+            result = list->Rename(step.name, step.newName);
+            break;
+        case Op::Delete:
+            result = list->Delete(step.name);
+            break;
         }
         EXPECT_EQ(result, step.result);
         EXPECT_EQ(Names(*list), step.names);

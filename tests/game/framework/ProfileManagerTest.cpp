@@ -87,7 +87,8 @@ TEST_F(ProfileManagerTest, StartRemovesTheTemporariesOfEndedSaves)
     const std::string profile = m_folder + "/usersdata/profiles/65110110.prf" + suffix;
     testsupport::WriteFile(list, "cut");
     testsupport::WriteFile(profile, "cut");
-    CaptureLog([&] { ProfileManager::Instance()->SetCreator(std::make_unique<frameworktest::NumberCreator>(m_folder)); });
+    CaptureLog(
+        [&] { ProfileManager::Instance()->SetCreator(std::make_unique<frameworktest::NumberCreator>(m_folder)); });
     EXPECT_FALSE(Exists(list));
     EXPECT_FALSE(Exists(profile));
 }

@@ -36,7 +36,8 @@ TEST_F(TopScoreListTest, MissingFileIsWrittenWithOneDefaultTable)
     const TopScoreList list(m_creator);
     ASSERT_EQ(list.GetEntries().size(), 1u);
     EXPECT_EQ(m_creator.tablesMade, 1);
-    EXPECT_EQ(Read(FilePath()), Header(1).Value(std::uint64_t { 0 }).Wide(frameworktest::DefaultTableName).Value(0.0f).data);
+    EXPECT_EQ(
+        Read(FilePath()), Header(1).Value(std::uint64_t { 0 }).Wide(frameworktest::DefaultTableName).Value(0.0f).data);
 }
 
 TEST_F(TopScoreListTest, EveryStoredTableIsReadAndWrittenBack)
@@ -83,7 +84,8 @@ TEST_F(TopScoreListTest, DamagedFileIsKeptAsideAndReplacedByDefaults)
         EXPECT_TRUE(Contains(log, "topscores.hsf is damaged")) << log;
         ASSERT_EQ(list->GetEntries().size(), 1u);
         EXPECT_EQ(list->GetEntries()[0]->m_name, frameworktest::DefaultTableName);
-        EXPECT_EQ(Read(FilePath()), Header(1).Value(std::uint64_t { 0 }).Wide(frameworktest::DefaultTableName).Value(0.0f).data);
+        EXPECT_EQ(Read(FilePath()),
+            Header(1).Value(std::uint64_t { 0 }).Wide(frameworktest::DefaultTableName).Value(0.0f).data);
         EXPECT_EQ(Read(FilePath() + ".damaged"), bytes);
     }
 }
