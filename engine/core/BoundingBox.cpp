@@ -15,6 +15,12 @@ Vector3 Max(const Vector3& a, const Vector3& b)
     return { std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z) };
 }
 
+bool IsTranslation(const Matrix4& m)
+{
+    return m.m[0] == 1.0f && m.m[5] == 1.0f && m.m[10] == 1.0f && m.m[1] == 0.0f && m.m[2] == 0.0f && m.m[4] == 0.0f
+        && m.m[6] == 0.0f && m.m[8] == 0.0f && m.m[9] == 0.0f;
+}
+
 } // namespace
 
 BoundingBox::BoundingBox(const Vector3& min, const Vector3& max)
@@ -54,7 +60,12 @@ void BoundingBox::Update(bool transformed)
     // An empty box stays empty when placed: transforming its inverted
     // sentinel corners would otherwise give a box spanning all of space
     // (or NaNs under a rotation), which every ray and box would hit.
-    if (transformed && !IsEmpty()) {
+    if (transformed && !IsEmpty() && IsTranslation(m_transform)) {
+        // Most boxes are only moved (chips, cells): the corners keep their order.
+        const Vector3 offset { m_transform.m[12], m_transform.m[13], m_transform.m[14] };
+        m_world_min = m_local_min + offset;
+        m_world_max = m_local_max + offset;
+    } else if (transformed && !IsEmpty()) {
         m_world_min = Vector3 { kFar, kFar, kFar };
         m_world_max = Vector3 { -kFar, -kFar, -kFar };
         for (int corner = 0; corner < 8; ++corner) {
