@@ -119,8 +119,9 @@ TEST_F(ReshuffleTest, ModeThreeWithAnUpgradeGivesSomeOfItsBombs)
             if (chip != nullptr && chip->GetStateId() == kChipStateReshuffle)
                 chip->RemoveFromBoard();
         }
-        if (round > 0)
+        if (round > 0) {
             ASSERT_TRUE(RefillUntilQuiet());
+        }
         ChipManager::Instance()->Reshuffle(3);
         for (const Attributes& entry : Queue()) {
             EXPECT_TRUE(entry[kChipBomb] == 0 || entry[kChipBomb] == 2);
