@@ -64,10 +64,23 @@ void RgbRowToArgb(const std::uint8_t* from, std::uint8_t* to, std::uint32_t widt
     }
 }
 
+// A wider build for processors that have it is picked when the program loads. The choice runs
+// before ThreadSanitizer's runtime is up, and its instrumented resolver would crash there, so
+// that build keeps the one plain version.
+#if defined(__SANITIZE_THREAD__)
+#define ORV_WIDER_BUILD_PICKED_AT_LOAD
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define ORV_WIDER_BUILD_PICKED_AT_LOAD
+#endif
+#endif
+#ifndef ORV_WIDER_BUILD_PICKED_AT_LOAD
+#define ORV_WIDER_BUILD_PICKED_AT_LOAD __attribute__((target_clones("avx2", "default")))
+#endif
+
 } // namespace
 
-// A wider build for processors that have it is picked when the program loads.
-__attribute__((target_clones("avx2", "default"))) void CopySwappingRedAndBlue(
+ORV_WIDER_BUILD_PICKED_AT_LOAD void CopySwappingRedAndBlue(
     const std::uint8_t* from, std::uint8_t* to, std::uint32_t pixels)
 {
     // Eight pixels a step as whole words in a vector, which plain SSE2 does in a few
