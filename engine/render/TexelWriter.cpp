@@ -64,18 +64,13 @@ void RgbRowToArgb(const std::uint8_t* from, std::uint8_t* to, std::uint32_t widt
     }
 }
 
-// A wider build for processors that have it is picked when the program loads. The choice runs
-// before ThreadSanitizer's runtime is up, and its instrumented resolver would crash there, so
-// that build keeps the one plain version.
-#if defined(__SANITIZE_THREAD__)
-#define ORV_WIDER_BUILD_PICKED_AT_LOAD
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define ORV_WIDER_BUILD_PICKED_AT_LOAD
-#endif
-#endif
-#ifndef ORV_WIDER_BUILD_PICKED_AT_LOAD
+// A wider build for processors that have it is picked when the program loads (by GCC; clang
+// wants that on the header's declaration). The choice runs before ThreadSanitizer's runtime is
+// up, and its instrumented resolver would crash there, so that build keeps the plain version.
+#if defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_THREAD__)
 #define ORV_WIDER_BUILD_PICKED_AT_LOAD __attribute__((target_clones("avx2", "default")))
+#else
+#define ORV_WIDER_BUILD_PICKED_AT_LOAD
 #endif
 
 } // namespace
