@@ -54,6 +54,11 @@ void ComicsForm::Show()
 void ComicsForm::Hide()
 {
     GameForm::Hide();
+    ReleaseCapture();
+}
+
+void ComicsForm::ReleaseCapture()
+{
     if (GetParent() != nullptr && GetParent()->GetCapturedChild() == this)
         GetParent()->SetCapture(m_previous_capture);
 }
@@ -91,9 +96,13 @@ bool ComicsForm::WorkingStep(float dt)
     }
     if (!m_caption_shown || !m_continue)
         return false;
-    if (m_end_without_fade)
-        return true;
-    m_fade_alpha = std::clamp(m_fade_alpha - dt, 0.0f, 1.0f);
-    SetColor(Color { 1.0f, 1.0f, 1.0f, m_fade_alpha }, true);
-    return m_fade_alpha <= 0.0f;
+    if (!m_end_without_fade) {
+        m_fade_alpha = std::clamp(m_fade_alpha - dt, 0.0f, 1.0f);
+        SetColor(Color { 1.0f, 1.0f, 1.0f, m_fade_alpha }, true);
+        if (m_fade_alpha > 0.0f)
+            return false;
+    }
+    // A form that ends by itself gives the input back as its Hide does.
+    ReleaseCapture();
+    return true;
 }

@@ -28,6 +28,8 @@ public:
     GUIStatic* GetCaption() const { return m_caption; }
 
 private:
+    void ReleaseCapture();
+
     bool m_continue { false };
     bool m_caption_shown { false };
     bool m_end_without_fade { false };
