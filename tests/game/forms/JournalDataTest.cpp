@@ -77,6 +77,7 @@ TEST_F(JournalDataTest, EveryComicsPageRunsAFiniteSequence)
         auto* form = new ComicsForm(page, true, nullptr, false);
         ASSERT_GT(form->GetChildren().size(), 1u) << page;
         form->Show();
+        Frame();
         // Near the end of the sequence, which then ends by itself.
         for (GUIWindow* child : form->GetChildren()) {
             if (RenderObject* model = child->GetVisual().GetModel())
