@@ -51,9 +51,8 @@ bool DialogScreen::CanAdvance() const
 {
     if (m_line_timer >= 0.0f)
         return false;
-    return std::none_of(m_speakers.begin(), m_speakers.end(), [](const auto& speaker) {
-        return speaker.second->IsVisible() && speaker.second->IsAnyAnimationPlaying();
-    });
+    return std::none_of(m_speakers.begin(), m_speakers.end(),
+        [](const auto& speaker) { return speaker.second->IsVisible() && speaker.second->IsAnyAnimationPlaying(); });
 }
 
 void DialogScreen::SetChildrenAnimation(GUIWindow* window, const std::string& name)
@@ -86,7 +85,7 @@ void DialogScreen::Show()
             GameForm* speaker = GetSpeaker(name);
             if (speaker == nullptr) {
                 LOG_ERROR("dialogs: dialogue %s names the unknown speaker %s; its lines are left out", id.c_str(),
-                          name.c_str());
+                    name.c_str());
                 continue;
             }
             speaker->Show();

@@ -146,7 +146,8 @@ StageScreen::StageScreen(GameLogic* owner)
     SetChildEvent("whitepaper", "on_click", MakeDelegate(this, &StageScreen::OnNewspaperClick));
     if (GUIWindow* whitepaper = FindChild("whitepaper"))
         whitepaper->SetProperty("click_sound", "audio\\game\\journal_page");
-    GetProperties().BindFunctions<bool>("last_location", NoBoolGetter(), MakeDelegate(this, &StageScreen::SetLastLocation));
+    GetProperties().BindFunctions<bool>(
+        "last_location", NoBoolGetter(), MakeDelegate(this, &StageScreen::SetLastLocation));
 }
 
 StageScreen::~StageScreen() = default;
@@ -287,9 +288,9 @@ void StageScreen::SelectStage(int stage)
             bookmark->SetEnable(true);
         const int medal = profile.m_medals[stage * 1000 + j];
         const std::vector<GUIWindow*>* corners = medal == 3 ? &m_corner_gold
-            : medal == 2                                  ? &m_corner_silver
-            : medal == 1                                  ? &m_corner_bronze
-                                                          : nullptr;
+            : medal == 2                                    ? &m_corner_silver
+            : medal == 1                                    ? &m_corner_bronze
+                                                            : nullptr;
         if (corners != nullptr)
             SetShown(At(*corners, j), true);
     }

@@ -20,7 +20,8 @@
 namespace {
 
 class JournalDataTest : public JournalFixture
-{};
+{
+};
 
 TEST_F(JournalDataTest, DialoguesSpeakThroughTheFiveSpeakersInBothLanguages)
 {
@@ -56,7 +57,8 @@ TEST_F(JournalDataTest, EveryLevelHasItsJournalTextsAndEveryStageItsNewspaper)
             for (const LevelRecord& level : stage.levels) {
                 ++levels;
                 for (const char* part : { "_title", "_date", "_desc" })
-                    EXPECT_FALSE(table->GetText(level.textId + part).empty()) << language << " " << level.textId << part;
+                    EXPECT_FALSE(table->GetText(level.textId + part).empty())
+                        << language << " " << level.textId << part;
             }
         }
         EXPECT_EQ(levels, 55);
