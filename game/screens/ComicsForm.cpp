@@ -67,11 +67,11 @@ bool ComicsForm::HandleInput()
 {
     if (InputManager::Exists()) {
         const InputManager* input = InputManager::Instance();
-        const bool downNow = input->IsKeyDown(kLeftButton);
-        const bool downBefore = downNow || input->GetPreviousState(InputManager::SLOT_MOUSE)[kLeftButton & 0xFF] != 0;
+        const std::uint8_t* before = input->GetPreviousState(InputManager::SLOT_MOUSE);
+        // A button held since the pictures ran counts as well.
+        const bool down = input->IsKeyDown(kLeftButton) || (before != nullptr && before[kLeftButton & 0xFF] != 0);
         if (m_caption_shown) {
-            // A button held since the pictures ran counts as well.
-            m_continue = m_continue || downNow || downBefore || input->IsKeyPressed(kAnyKey);
+            m_continue = m_continue || down || input->IsKeyPressed(kAnyKey);
         } else if (m_click_skips && input->IsKeyPressed(kLeftButton)) {
             for (GUIWindow* child : GetChildren()) {
                 RenderObject* model = child->GetVisual().GetModel();
