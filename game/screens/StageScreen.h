@@ -112,7 +112,7 @@ private:
     bool m_trophy_suspended { false };
     std::vector<NewspaperScreen*> m_newspapers;
     bool m_page_turn { false };
-    int m_page_phase { WAIT_TURN };
+    int m_page_phase { GRANT_START };
     float m_page_timer { 0.0f };
     std::string m_grant_animation;
     cResourcePtr<cSoundResource> m_page_sound;
