@@ -31,6 +31,228 @@
       <text id="GAME_MENU_EXIT" text="Main menu"/>
       <text id="GAME_MENU_BACK" text="Back to game"/>
       <text id="GAME_MENU_HELP" text="Help"/>
+      <text id="dialog_1_1" text="Mira: The stones are humming again; the spell is waking."/>
+      <text id="dialog_1_2" text="The owl: Keep to the path of light and count the keys you find."/>
+      <text id="dialog_1_3" text="Mira: I have waited long for someone to read this journal."/>
+      <text id="dialog_1_keys_1" text="The owl: Every page you turn brings the valley back a little."/>
+      <text id="dialog_1_keys_2" text="Mira: Listen: the river remembers the old words."/>
+      <text id="dialog_2_1" text="Mira: Then I will go on, whatever waits behind the gate."/>
+      <text id="dialog_2_2" text="The keeper: Gather the crystals before the sand runs out."/>
+      <text id="dialog_2_3" text="Mira: The medals are the valley thanking you."/>
+      <text id="dialog_2_4" text="The keeper: The stones are humming again; the spell is waking."/>
+      <text id="dialog_3_1" text="The owl: Keep to the path of light and count the keys you find."/>
+      <text id="dialog_3_2" text="Mira: I have waited long for someone to read this journal."/>
+      <text id="dialog_4_1" text="The sage: Every page you turn brings the valley back a little."/>
+      <text id="dialog_4_2" text="Mira: Listen: the river remembers the old words."/>
+      <text id="dialog_4_3" text="The sage: Then I will go on, whatever waits behind the gate."/>
+      <text id="dialog_5_1" text="The keeper: Gather the crystals before the sand runs out."/>
+      <text id="dialog_5_2" text="The chief: The medals are the valley thanking you."/>
+      <text id="dialog_5_3" text="Mira: The stones are humming again; the spell is waking."/>
+      <text id="dialog_6_1" text="The sage: Keep to the path of light and count the keys you find."/>
+      <text id="dialog_6_2" text="Mira: I have waited long for someone to read this journal."/>
+      <text id="dialog_6_3" text="The owl: Every page you turn brings the valley back a little."/>
+      <text id="dialog_6_4" text="Mira: Listen: the river remembers the old words."/>
+      <text id="dialog_final_1" text="Mira: Then I will go on, whatever waits behind the gate."/>
+      <text id="dialog_final_2" text="The sage: Gather the crystals before the sand runs out."/>
+      <text id="dialog_final_3" text="The chief: The medals are the valley thanking you."/>
+      <text id="dialog_shop_1" text="The keeper: The stones are humming again; the spell is waking."/>
+      <text id="dialog_shop_2" text="Mira: Keep to the path of light and count the keys you find."/>
+      <text id="dialog_66_1" text="The sage: I have waited long for someone to read this journal."/>
+      <text id="dialog_66_2" text="Mira: Every page you turn brings the valley back a little."/>
+      <text id="dialog_66_3" text="The owl: Listen: the river remembers the old words."/>
+      <text id="dialog_b_minigame_0_1" text="The owl: Then I will go on, whatever waits behind the gate."/>
+      <text id="dialog_b_minigame_0_2" text="Mira: Gather the crystals before the sand runs out."/>
+      <text id="dialog_minigame_0_1" text="Mira: The medals are the valley thanking you."/>
+      <text id="dialog_minigame_0_2" text="The owl: The stones are humming again; the spell is waking."/>
+      <text id="dialog_b_minigame_1_1" text="The keeper: Keep to the path of light and count the keys you find."/>
+      <text id="dialog_b_minigame_1_2" text="Mira: I have waited long for someone to read this journal."/>
+      <text id="dialog_minigame_1_1" text="Mira: Every page you turn brings the valley back a little."/>
+      <text id="dialog_minigame_1_2" text="The keeper: Listen: the river remembers the old words."/>
+      <text id="dialog_b_minigame_2_1" text="The sage: Then I will go on, whatever waits behind the gate."/>
+      <text id="dialog_b_minigame_2_2" text="Mira: Gather the crystals before the sand runs out."/>
+      <text id="dialog_minigame_2_1" text="Mira: The medals are the valley thanking you."/>
+      <text id="dialog_minigame_2_2" text="The sage: The stones are humming again; the spell is waking."/>
+      <text id="dialog_b_minigame_3_1" text="The owl: Keep to the path of light and count the keys you find."/>
+      <text id="dialog_b_minigame_3_2" text="Mira: I have waited long for someone to read this journal."/>
+      <text id="dialog_minigame_3_1" text="Mira: Every page you turn brings the valley back a little."/>
+      <text id="dialog_minigame_3_2" text="The owl: Listen: the river remembers the old words."/>
+      <text id="dialog_b_minigame_4_1" text="The keeper: Then I will go on, whatever waits behind the gate."/>
+      <text id="dialog_b_minigame_4_2" text="Mira: Gather the crystals before the sand runs out."/>
+      <text id="dialog_minigame_4_1" text="Mira: The medals are the valley thanking you."/>
+      <text id="dialog_minigame_4_2" text="The keeper: The stones are humming again; the spell is waking."/>
+      <text id="level_1_1_title" text="The plain, page 1"/>
+      <text id="level_1_1_date" text="3 March"/>
+      <text id="level_1_1_desc" text="Day 1 at the plain: the keys lie deeper with every page."/>
+      <text id="level_1_2_title" text="The plain, page 2"/>
+      <text id="level_1_2_date" text="4 March"/>
+      <text id="level_1_2_desc" text="Day 2 at the plain: the keys lie deeper with every page."/>
+      <text id="level_1_3_title" text="The plain, page 3"/>
+      <text id="level_1_3_date" text="5 March"/>
+      <text id="level_1_3_desc" text="Day 3 at the plain: the keys lie deeper with every page."/>
+      <text id="level_1_4_title" text="The plain, page 4"/>
+      <text id="level_1_4_date" text="6 March"/>
+      <text id="level_1_4_desc" text="Day 4 at the plain: the keys lie deeper with every page."/>
+      <text id="level_2_1_title" text="The dam, page 1"/>
+      <text id="level_2_1_date" text="3 April"/>
+      <text id="level_2_1_desc" text="Day 1 at the dam: the keys lie deeper with every page."/>
+      <text id="level_2_2_title" text="The dam, page 2"/>
+      <text id="level_2_2_date" text="4 April"/>
+      <text id="level_2_2_desc" text="Day 2 at the dam: the keys lie deeper with every page."/>
+      <text id="level_2_3_title" text="The dam, page 3"/>
+      <text id="level_2_3_date" text="5 April"/>
+      <text id="level_2_3_desc" text="Day 3 at the dam: the keys lie deeper with every page."/>
+      <text id="level_2_4_title" text="The dam, page 4"/>
+      <text id="level_2_4_date" text="6 April"/>
+      <text id="level_2_4_desc" text="Day 4 at the dam: the keys lie deeper with every page."/>
+      <text id="level_2_5_title" text="The dam, page 5"/>
+      <text id="level_2_5_date" text="7 April"/>
+      <text id="level_2_5_desc" text="Day 5 at the dam: the keys lie deeper with every page."/>
+      <text id="level_2_6_title" text="The dam, page 6"/>
+      <text id="level_2_6_date" text="8 April"/>
+      <text id="level_2_6_desc" text="Day 6 at the dam: the keys lie deeper with every page."/>
+      <text id="level_3_1_title" text="The great tree, page 1"/>
+      <text id="level_3_1_date" text="3 May"/>
+      <text id="level_3_1_desc" text="Day 1 at the great tree: the keys lie deeper with every page."/>
+      <text id="level_3_2_title" text="The great tree, page 2"/>
+      <text id="level_3_2_date" text="4 May"/>
+      <text id="level_3_2_desc" text="Day 2 at the great tree: the keys lie deeper with every page."/>
+      <text id="level_3_3_title" text="The great tree, page 3"/>
+      <text id="level_3_3_date" text="5 May"/>
+      <text id="level_3_3_desc" text="Day 3 at the great tree: the keys lie deeper with every page."/>
+      <text id="level_3_4_title" text="The great tree, page 4"/>
+      <text id="level_3_4_date" text="6 May"/>
+      <text id="level_3_4_desc" text="Day 4 at the great tree: the keys lie deeper with every page."/>
+      <text id="level_3_5_title" text="The great tree, page 5"/>
+      <text id="level_3_5_date" text="7 May"/>
+      <text id="level_3_5_desc" text="Day 5 at the great tree: the keys lie deeper with every page."/>
+      <text id="level_3_6_title" text="The great tree, page 6"/>
+      <text id="level_3_6_date" text="8 May"/>
+      <text id="level_3_6_desc" text="Day 6 at the great tree: the keys lie deeper with every page."/>
+      <text id="level_3_7_title" text="The great tree, page 7"/>
+      <text id="level_3_7_date" text="9 May"/>
+      <text id="level_3_7_desc" text="Day 7 at the great tree: the keys lie deeper with every page."/>
+      <text id="level_3_8_title" text="The great tree, page 8"/>
+      <text id="level_3_8_date" text="10 May"/>
+      <text id="level_3_8_desc" text="Day 8 at the great tree: the keys lie deeper with every page."/>
+      <text id="level_3_9_title" text="The great tree, page 9"/>
+      <text id="level_3_9_date" text="11 May"/>
+      <text id="level_3_9_desc" text="Day 9 at the great tree: the keys lie deeper with every page."/>
+      <text id="level_4_1_title" text="The gate, page 1"/>
+      <text id="level_4_1_date" text="3 June"/>
+      <text id="level_4_1_desc" text="Day 1 at the gate: the keys lie deeper with every page."/>
+      <text id="level_4_2_title" text="The gate, page 2"/>
+      <text id="level_4_2_date" text="4 June"/>
+      <text id="level_4_2_desc" text="Day 2 at the gate: the keys lie deeper with every page."/>
+      <text id="level_4_3_title" text="The gate, page 3"/>
+      <text id="level_4_3_date" text="5 June"/>
+      <text id="level_4_3_desc" text="Day 3 at the gate: the keys lie deeper with every page."/>
+      <text id="level_4_4_title" text="The gate, page 4"/>
+      <text id="level_4_4_date" text="6 June"/>
+      <text id="level_4_4_desc" text="Day 4 at the gate: the keys lie deeper with every page."/>
+      <text id="level_4_5_title" text="The gate, page 5"/>
+      <text id="level_4_5_date" text="7 June"/>
+      <text id="level_4_5_desc" text="Day 5 at the gate: the keys lie deeper with every page."/>
+      <text id="level_4_6_title" text="The gate, page 6"/>
+      <text id="level_4_6_date" text="8 June"/>
+      <text id="level_4_6_desc" text="Day 6 at the gate: the keys lie deeper with every page."/>
+      <text id="level_4_7_title" text="The gate, page 7"/>
+      <text id="level_4_7_date" text="9 June"/>
+      <text id="level_4_7_desc" text="Day 7 at the gate: the keys lie deeper with every page."/>
+      <text id="level_4_8_title" text="The gate, page 8"/>
+      <text id="level_4_8_date" text="10 June"/>
+      <text id="level_4_8_desc" text="Day 8 at the gate: the keys lie deeper with every page."/>
+      <text id="level_4_9_title" text="The gate, page 9"/>
+      <text id="level_4_9_date" text="11 June"/>
+      <text id="level_4_9_desc" text="Day 9 at the gate: the keys lie deeper with every page."/>
+      <text id="level_5_1_title" text="The temple, page 1"/>
+      <text id="level_5_1_date" text="3 July"/>
+      <text id="level_5_1_desc" text="Day 1 at the temple: the keys lie deeper with every page."/>
+      <text id="level_5_2_title" text="The temple, page 2"/>
+      <text id="level_5_2_date" text="4 July"/>
+      <text id="level_5_2_desc" text="Day 2 at the temple: the keys lie deeper with every page."/>
+      <text id="level_5_3_title" text="The temple, page 3"/>
+      <text id="level_5_3_date" text="5 July"/>
+      <text id="level_5_3_desc" text="Day 3 at the temple: the keys lie deeper with every page."/>
+      <text id="level_5_4_title" text="The temple, page 4"/>
+      <text id="level_5_4_date" text="6 July"/>
+      <text id="level_5_4_desc" text="Day 4 at the temple: the keys lie deeper with every page."/>
+      <text id="level_5_5_title" text="The temple, page 5"/>
+      <text id="level_5_5_date" text="7 July"/>
+      <text id="level_5_5_desc" text="Day 5 at the temple: the keys lie deeper with every page."/>
+      <text id="level_5_6_title" text="The temple, page 6"/>
+      <text id="level_5_6_date" text="8 July"/>
+      <text id="level_5_6_desc" text="Day 6 at the temple: the keys lie deeper with every page."/>
+      <text id="level_5_7_title" text="The temple, page 7"/>
+      <text id="level_5_7_date" text="9 July"/>
+      <text id="level_5_7_desc" text="Day 7 at the temple: the keys lie deeper with every page."/>
+      <text id="level_5_8_title" text="The temple, page 8"/>
+      <text id="level_5_8_date" text="10 July"/>
+      <text id="level_5_8_desc" text="Day 8 at the temple: the keys lie deeper with every page."/>
+      <text id="level_5_9_title" text="The temple, page 9"/>
+      <text id="level_5_9_date" text="11 July"/>
+      <text id="level_5_9_desc" text="Day 9 at the temple: the keys lie deeper with every page."/>
+      <text id="level_5_10_title" text="The temple, page 10"/>
+      <text id="level_5_10_date" text="12 July"/>
+      <text id="level_5_10_desc" text="Day 10 at the temple: the keys lie deeper with every page."/>
+      <text id="level_5_11_title" text="The temple, page 11"/>
+      <text id="level_5_11_date" text="13 July"/>
+      <text id="level_5_11_desc" text="Day 11 at the temple: the keys lie deeper with every page."/>
+      <text id="level_5_12_title" text="The temple, page 12"/>
+      <text id="level_5_12_date" text="14 July"/>
+      <text id="level_5_12_desc" text="Day 12 at the temple: the keys lie deeper with every page."/>
+      <text id="level_5_13_title" text="The temple, page 13"/>
+      <text id="level_5_13_date" text="15 July"/>
+      <text id="level_5_13_desc" text="Day 13 at the temple: the keys lie deeper with every page."/>
+      <text id="level_6_1_title" text="The centre, page 1"/>
+      <text id="level_6_1_date" text="3 August"/>
+      <text id="level_6_1_desc" text="Day 1 at the centre: the keys lie deeper with every page."/>
+      <text id="level_6_2_title" text="The centre, page 2"/>
+      <text id="level_6_2_date" text="4 August"/>
+      <text id="level_6_2_desc" text="Day 2 at the centre: the keys lie deeper with every page."/>
+      <text id="level_6_3_title" text="The centre, page 3"/>
+      <text id="level_6_3_date" text="5 August"/>
+      <text id="level_6_3_desc" text="Day 3 at the centre: the keys lie deeper with every page."/>
+      <text id="level_6_4_title" text="The centre, page 4"/>
+      <text id="level_6_4_date" text="6 August"/>
+      <text id="level_6_4_desc" text="Day 4 at the centre: the keys lie deeper with every page."/>
+      <text id="level_6_5_title" text="The centre, page 5"/>
+      <text id="level_6_5_date" text="7 August"/>
+      <text id="level_6_5_desc" text="Day 5 at the centre: the keys lie deeper with every page."/>
+      <text id="level_6_6_title" text="The centre, page 6"/>
+      <text id="level_6_6_date" text="8 August"/>
+      <text id="level_6_6_desc" text="Day 6 at the centre: the keys lie deeper with every page."/>
+      <text id="level_6_7_title" text="The centre, page 7"/>
+      <text id="level_6_7_date" text="9 August"/>
+      <text id="level_6_7_desc" text="Day 7 at the centre: the keys lie deeper with every page."/>
+      <text id="level_6_8_title" text="The centre, page 8"/>
+      <text id="level_6_8_date" text="10 August"/>
+      <text id="level_6_8_desc" text="Day 8 at the centre: the keys lie deeper with every page."/>
+      <text id="level_6_9_title" text="The centre, page 9"/>
+      <text id="level_6_9_date" text="11 August"/>
+      <text id="level_6_9_desc" text="Day 9 at the centre: the keys lie deeper with every page."/>
+      <text id="level_6_10_title" text="The centre, page 10"/>
+      <text id="level_6_10_date" text="12 August"/>
+      <text id="level_6_10_desc" text="Day 10 at the centre: the keys lie deeper with every page."/>
+      <text id="level_6_11_title" text="The centre, page 11"/>
+      <text id="level_6_11_date" text="13 August"/>
+      <text id="level_6_11_desc" text="Day 11 at the centre: the keys lie deeper with every page."/>
+      <text id="level_6_12_title" text="The centre, page 12"/>
+      <text id="level_6_12_date" text="14 August"/>
+      <text id="level_6_12_desc" text="Day 12 at the centre: the keys lie deeper with every page."/>
+      <text id="level_6_13_title" text="The centre, page 13"/>
+      <text id="level_6_13_date" text="15 August"/>
+      <text id="level_6_13_desc" text="Day 13 at the centre: the keys lie deeper with every page."/>
+      <text id="level_6_14_title" text="The centre, page 14"/>
+      <text id="level_6_14_date" text="16 August"/>
+      <text id="level_6_14_desc" text="Day 14 at the centre: the keys lie deeper with every page."/>
+      <text id="newspaper_date_0" text="Valley Herald, 1 March"/>
+      <text id="newspaper_date_1" text="Valley Herald, 2 April"/>
+      <text id="newspaper_date_2" text="Valley Herald, 3 May"/>
+      <text id="newspaper_date_3" text="Valley Herald, 4 June"/>
+      <text id="newspaper_date_4" text="Valley Herald, 5 July"/>
+      <text id="newspaper_date_5" text="Valley Herald, 6 August"/>
+      <text id="BUTTON_SKIP" text="Skip"/>
+      <text id="HIT_MOUSE_BUTTON_TO_CONTINUE" text="Click to continue"/>
     </section>
     <section name="trophy_help">
       <text id="inactive_0" text="Not won yet: Win levels without spells."/>

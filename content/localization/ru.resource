@@ -31,6 +31,228 @@
       <text id="GAME_MENU_EXIT" text="Главное меню"/>
       <text id="GAME_MENU_BACK" text="Вернуться в игру"/>
       <text id="GAME_MENU_HELP" text="Помощь"/>
+      <text id="dialog_1_1" text="Мира: Камни снова гудят: заклинание просыпается."/>
+      <text id="dialog_1_2" text="Сова: Держись светлой тропы и считай найденные ключи."/>
+      <text id="dialog_1_3" text="Мира: Я долго ждал того, кто прочтёт этот дневник."/>
+      <text id="dialog_1_keys_1" text="Сова: Каждая перевёрнутая страница возвращает долине частицу жизни."/>
+      <text id="dialog_1_keys_2" text="Мира: Слушай: река помнит старые слова."/>
+      <text id="dialog_2_1" text="Мира: Тогда я пойду дальше, что бы ни ждало за воротами."/>
+      <text id="dialog_2_2" text="Хранитель: Собери кристаллы, пока не кончился песок."/>
+      <text id="dialog_2_3" text="Мира: Медали — это благодарность долины."/>
+      <text id="dialog_2_4" text="Хранитель: Камни снова гудят: заклинание просыпается."/>
+      <text id="dialog_3_1" text="Сова: Держись светлой тропы и считай найденные ключи."/>
+      <text id="dialog_3_2" text="Мира: Я долго ждал того, кто прочтёт этот дневник."/>
+      <text id="dialog_4_1" text="Мудрец: Каждая перевёрнутая страница возвращает долине частицу жизни."/>
+      <text id="dialog_4_2" text="Мира: Слушай: река помнит старые слова."/>
+      <text id="dialog_4_3" text="Мудрец: Тогда я пойду дальше, что бы ни ждало за воротами."/>
+      <text id="dialog_5_1" text="Хранитель: Собери кристаллы, пока не кончился песок."/>
+      <text id="dialog_5_2" text="Вождь: Медали — это благодарность долины."/>
+      <text id="dialog_5_3" text="Мира: Камни снова гудят: заклинание просыпается."/>
+      <text id="dialog_6_1" text="Мудрец: Держись светлой тропы и считай найденные ключи."/>
+      <text id="dialog_6_2" text="Мира: Я долго ждал того, кто прочтёт этот дневник."/>
+      <text id="dialog_6_3" text="Сова: Каждая перевёрнутая страница возвращает долине частицу жизни."/>
+      <text id="dialog_6_4" text="Мира: Слушай: река помнит старые слова."/>
+      <text id="dialog_final_1" text="Мира: Тогда я пойду дальше, что бы ни ждало за воротами."/>
+      <text id="dialog_final_2" text="Мудрец: Собери кристаллы, пока не кончился песок."/>
+      <text id="dialog_final_3" text="Вождь: Медали — это благодарность долины."/>
+      <text id="dialog_shop_1" text="Хранитель: Камни снова гудят: заклинание просыпается."/>
+      <text id="dialog_shop_2" text="Мира: Держись светлой тропы и считай найденные ключи."/>
+      <text id="dialog_66_1" text="Мудрец: Я долго ждал того, кто прочтёт этот дневник."/>
+      <text id="dialog_66_2" text="Мира: Каждая перевёрнутая страница возвращает долине частицу жизни."/>
+      <text id="dialog_66_3" text="Сова: Слушай: река помнит старые слова."/>
+      <text id="dialog_b_minigame_0_1" text="Сова: Тогда я пойду дальше, что бы ни ждало за воротами."/>
+      <text id="dialog_b_minigame_0_2" text="Мира: Собери кристаллы, пока не кончился песок."/>
+      <text id="dialog_minigame_0_1" text="Мира: Медали — это благодарность долины."/>
+      <text id="dialog_minigame_0_2" text="Сова: Камни снова гудят: заклинание просыпается."/>
+      <text id="dialog_b_minigame_1_1" text="Хранитель: Держись светлой тропы и считай найденные ключи."/>
+      <text id="dialog_b_minigame_1_2" text="Мира: Я долго ждал того, кто прочтёт этот дневник."/>
+      <text id="dialog_minigame_1_1" text="Мира: Каждая перевёрнутая страница возвращает долине частицу жизни."/>
+      <text id="dialog_minigame_1_2" text="Хранитель: Слушай: река помнит старые слова."/>
+      <text id="dialog_b_minigame_2_1" text="Мудрец: Тогда я пойду дальше, что бы ни ждало за воротами."/>
+      <text id="dialog_b_minigame_2_2" text="Мира: Собери кристаллы, пока не кончился песок."/>
+      <text id="dialog_minigame_2_1" text="Мира: Медали — это благодарность долины."/>
+      <text id="dialog_minigame_2_2" text="Мудрец: Камни снова гудят: заклинание просыпается."/>
+      <text id="dialog_b_minigame_3_1" text="Сова: Держись светлой тропы и считай найденные ключи."/>
+      <text id="dialog_b_minigame_3_2" text="Мира: Я долго ждал того, кто прочтёт этот дневник."/>
+      <text id="dialog_minigame_3_1" text="Мира: Каждая перевёрнутая страница возвращает долине частицу жизни."/>
+      <text id="dialog_minigame_3_2" text="Сова: Слушай: река помнит старые слова."/>
+      <text id="dialog_b_minigame_4_1" text="Хранитель: Тогда я пойду дальше, что бы ни ждало за воротами."/>
+      <text id="dialog_b_minigame_4_2" text="Мира: Собери кристаллы, пока не кончился песок."/>
+      <text id="dialog_minigame_4_1" text="Мира: Медали — это благодарность долины."/>
+      <text id="dialog_minigame_4_2" text="Хранитель: Камни снова гудят: заклинание просыпается."/>
+      <text id="level_1_1_title" text="Равнина, страница 1"/>
+      <text id="level_1_1_date" text="3 марта"/>
+      <text id="level_1_1_desc" text="День 1, равнина: с каждой страницей ключи лежат всё глубже."/>
+      <text id="level_1_2_title" text="Равнина, страница 2"/>
+      <text id="level_1_2_date" text="4 марта"/>
+      <text id="level_1_2_desc" text="День 2, равнина: с каждой страницей ключи лежат всё глубже."/>
+      <text id="level_1_3_title" text="Равнина, страница 3"/>
+      <text id="level_1_3_date" text="5 марта"/>
+      <text id="level_1_3_desc" text="День 3, равнина: с каждой страницей ключи лежат всё глубже."/>
+      <text id="level_1_4_title" text="Равнина, страница 4"/>
+      <text id="level_1_4_date" text="6 марта"/>
+      <text id="level_1_4_desc" text="День 4, равнина: с каждой страницей ключи лежат всё глубже."/>
+      <text id="level_2_1_title" text="Плотина, страница 1"/>
+      <text id="level_2_1_date" text="3 апреля"/>
+      <text id="level_2_1_desc" text="День 1, плотина: с каждой страницей ключи лежат всё глубже."/>
+      <text id="level_2_2_title" text="Плотина, страница 2"/>
+      <text id="level_2_2_date" text="4 апреля"/>
+      <text id="level_2_2_desc" text="День 2, плотина: с каждой страницей ключи лежат всё глубже."/>
+      <text id="level_2_3_title" text="Плотина, страница 3"/>
+      <text id="level_2_3_date" text="5 апреля"/>
+      <text id="level_2_3_desc" text="День 3, плотина: с каждой страницей ключи лежат всё глубже."/>
+      <text id="level_2_4_title" text="Плотина, страница 4"/>
+      <text id="level_2_4_date" text="6 апреля"/>
+      <text id="level_2_4_desc" text="День 4, плотина: с каждой страницей ключи лежат всё глубже."/>
+      <text id="level_2_5_title" text="Плотина, страница 5"/>
+      <text id="level_2_5_date" text="7 апреля"/>
+      <text id="level_2_5_desc" text="День 5, плотина: с каждой страницей ключи лежат всё глубже."/>
+      <text id="level_2_6_title" text="Плотина, страница 6"/>
+      <text id="level_2_6_date" text="8 апреля"/>
+      <text id="level_2_6_desc" text="День 6, плотина: с каждой страницей ключи лежат всё глубже."/>
+      <text id="level_3_1_title" text="Великое дерево, страница 1"/>
+      <text id="level_3_1_date" text="3 мая"/>
+      <text id="level_3_1_desc" text="День 1, великое дерево: с каждой страницей ключи лежат всё глубже."/>
+      <text id="level_3_2_title" text="Великое дерево, страница 2"/>
+      <text id="level_3_2_date" text="4 мая"/>
+      <text id="level_3_2_desc" text="День 2, великое дерево: с каждой страницей ключи лежат всё глубже."/>
+      <text id="level_3_3_title" text="Великое дерево, страница 3"/>
+      <text id="level_3_3_date" text="5 мая"/>
+      <text id="level_3_3_desc" text="День 3, великое дерево: с каждой страницей ключи лежат всё глубже."/>
+      <text id="level_3_4_title" text="Великое дерево, страница 4"/>
+      <text id="level_3_4_date" text="6 мая"/>
+      <text id="level_3_4_desc" text="День 4, великое дерево: с каждой страницей ключи лежат всё глубже."/>
+      <text id="level_3_5_title" text="Великое дерево, страница 5"/>
+      <text id="level_3_5_date" text="7 мая"/>
+      <text id="level_3_5_desc" text="День 5, великое дерево: с каждой страницей ключи лежат всё глубже."/>
+      <text id="level_3_6_title" text="Великое дерево, страница 6"/>
+      <text id="level_3_6_date" text="8 мая"/>
+      <text id="level_3_6_desc" text="День 6, великое дерево: с каждой страницей ключи лежат всё глубже."/>
+      <text id="level_3_7_title" text="Великое дерево, страница 7"/>
+      <text id="level_3_7_date" text="9 мая"/>
+      <text id="level_3_7_desc" text="День 7, великое дерево: с каждой страницей ключи лежат всё глубже."/>
+      <text id="level_3_8_title" text="Великое дерево, страница 8"/>
+      <text id="level_3_8_date" text="10 мая"/>
+      <text id="level_3_8_desc" text="День 8, великое дерево: с каждой страницей ключи лежат всё глубже."/>
+      <text id="level_3_9_title" text="Великое дерево, страница 9"/>
+      <text id="level_3_9_date" text="11 мая"/>
+      <text id="level_3_9_desc" text="День 9, великое дерево: с каждой страницей ключи лежат всё глубже."/>
+      <text id="level_4_1_title" text="Ворота, страница 1"/>
+      <text id="level_4_1_date" text="3 июня"/>
+      <text id="level_4_1_desc" text="День 1, ворота: с каждой страницей ключи лежат всё глубже."/>
+      <text id="level_4_2_title" text="Ворота, страница 2"/>
+      <text id="level_4_2_date" text="4 июня"/>
+      <text id="level_4_2_desc" text="День 2, ворота: с каждой страницей ключи лежат всё глубже."/>
+      <text id="level_4_3_title" text="Ворота, страница 3"/>
+      <text id="level_4_3_date" text="5 июня"/>
+      <text id="level_4_3_desc" text="День 3, ворота: с каждой страницей ключи лежат всё глубже."/>
+      <text id="level_4_4_title" text="Ворота, страница 4"/>
+      <text id="level_4_4_date" text="6 июня"/>
+      <text id="level_4_4_desc" text="День 4, ворота: с каждой страницей ключи лежат всё глубже."/>
+      <text id="level_4_5_title" text="Ворота, страница 5"/>
+      <text id="level_4_5_date" text="7 июня"/>
+      <text id="level_4_5_desc" text="День 5, ворота: с каждой страницей ключи лежат всё глубже."/>
+      <text id="level_4_6_title" text="Ворота, страница 6"/>
+      <text id="level_4_6_date" text="8 июня"/>
+      <text id="level_4_6_desc" text="День 6, ворота: с каждой страницей ключи лежат всё глубже."/>
+      <text id="level_4_7_title" text="Ворота, страница 7"/>
+      <text id="level_4_7_date" text="9 июня"/>
+      <text id="level_4_7_desc" text="День 7, ворота: с каждой страницей ключи лежат всё глубже."/>
+      <text id="level_4_8_title" text="Ворота, страница 8"/>
+      <text id="level_4_8_date" text="10 июня"/>
+      <text id="level_4_8_desc" text="День 8, ворота: с каждой страницей ключи лежат всё глубже."/>
+      <text id="level_4_9_title" text="Ворота, страница 9"/>
+      <text id="level_4_9_date" text="11 июня"/>
+      <text id="level_4_9_desc" text="День 9, ворота: с каждой страницей ключи лежат всё глубже."/>
+      <text id="level_5_1_title" text="Храм, страница 1"/>
+      <text id="level_5_1_date" text="3 июля"/>
+      <text id="level_5_1_desc" text="День 1, храм: с каждой страницей ключи лежат всё глубже."/>
+      <text id="level_5_2_title" text="Храм, страница 2"/>
+      <text id="level_5_2_date" text="4 июля"/>
+      <text id="level_5_2_desc" text="День 2, храм: с каждой страницей ключи лежат всё глубже."/>
+      <text id="level_5_3_title" text="Храм, страница 3"/>
+      <text id="level_5_3_date" text="5 июля"/>
+      <text id="level_5_3_desc" text="День 3, храм: с каждой страницей ключи лежат всё глубже."/>
+      <text id="level_5_4_title" text="Храм, страница 4"/>
+      <text id="level_5_4_date" text="6 июля"/>
+      <text id="level_5_4_desc" text="День 4, храм: с каждой страницей ключи лежат всё глубже."/>
+      <text id="level_5_5_title" text="Храм, страница 5"/>
+      <text id="level_5_5_date" text="7 июля"/>
+      <text id="level_5_5_desc" text="День 5, храм: с каждой страницей ключи лежат всё глубже."/>
+      <text id="level_5_6_title" text="Храм, страница 6"/>
+      <text id="level_5_6_date" text="8 июля"/>
+      <text id="level_5_6_desc" text="День 6, храм: с каждой страницей ключи лежат всё глубже."/>
+      <text id="level_5_7_title" text="Храм, страница 7"/>
+      <text id="level_5_7_date" text="9 июля"/>
+      <text id="level_5_7_desc" text="День 7, храм: с каждой страницей ключи лежат всё глубже."/>
+      <text id="level_5_8_title" text="Храм, страница 8"/>
+      <text id="level_5_8_date" text="10 июля"/>
+      <text id="level_5_8_desc" text="День 8, храм: с каждой страницей ключи лежат всё глубже."/>
+      <text id="level_5_9_title" text="Храм, страница 9"/>
+      <text id="level_5_9_date" text="11 июля"/>
+      <text id="level_5_9_desc" text="День 9, храм: с каждой страницей ключи лежат всё глубже."/>
+      <text id="level_5_10_title" text="Храм, страница 10"/>
+      <text id="level_5_10_date" text="12 июля"/>
+      <text id="level_5_10_desc" text="День 10, храм: с каждой страницей ключи лежат всё глубже."/>
+      <text id="level_5_11_title" text="Храм, страница 11"/>
+      <text id="level_5_11_date" text="13 июля"/>
+      <text id="level_5_11_desc" text="День 11, храм: с каждой страницей ключи лежат всё глубже."/>
+      <text id="level_5_12_title" text="Храм, страница 12"/>
+      <text id="level_5_12_date" text="14 июля"/>
+      <text id="level_5_12_desc" text="День 12, храм: с каждой страницей ключи лежат всё глубже."/>
+      <text id="level_5_13_title" text="Храм, страница 13"/>
+      <text id="level_5_13_date" text="15 июля"/>
+      <text id="level_5_13_desc" text="День 13, храм: с каждой страницей ключи лежат всё глубже."/>
+      <text id="level_6_1_title" text="Центр, страница 1"/>
+      <text id="level_6_1_date" text="3 августа"/>
+      <text id="level_6_1_desc" text="День 1, центр: с каждой страницей ключи лежат всё глубже."/>
+      <text id="level_6_2_title" text="Центр, страница 2"/>
+      <text id="level_6_2_date" text="4 августа"/>
+      <text id="level_6_2_desc" text="День 2, центр: с каждой страницей ключи лежат всё глубже."/>
+      <text id="level_6_3_title" text="Центр, страница 3"/>
+      <text id="level_6_3_date" text="5 августа"/>
+      <text id="level_6_3_desc" text="День 3, центр: с каждой страницей ключи лежат всё глубже."/>
+      <text id="level_6_4_title" text="Центр, страница 4"/>
+      <text id="level_6_4_date" text="6 августа"/>
+      <text id="level_6_4_desc" text="День 4, центр: с каждой страницей ключи лежат всё глубже."/>
+      <text id="level_6_5_title" text="Центр, страница 5"/>
+      <text id="level_6_5_date" text="7 августа"/>
+      <text id="level_6_5_desc" text="День 5, центр: с каждой страницей ключи лежат всё глубже."/>
+      <text id="level_6_6_title" text="Центр, страница 6"/>
+      <text id="level_6_6_date" text="8 августа"/>
+      <text id="level_6_6_desc" text="День 6, центр: с каждой страницей ключи лежат всё глубже."/>
+      <text id="level_6_7_title" text="Центр, страница 7"/>
+      <text id="level_6_7_date" text="9 августа"/>
+      <text id="level_6_7_desc" text="День 7, центр: с каждой страницей ключи лежат всё глубже."/>
+      <text id="level_6_8_title" text="Центр, страница 8"/>
+      <text id="level_6_8_date" text="10 августа"/>
+      <text id="level_6_8_desc" text="День 8, центр: с каждой страницей ключи лежат всё глубже."/>
+      <text id="level_6_9_title" text="Центр, страница 9"/>
+      <text id="level_6_9_date" text="11 августа"/>
+      <text id="level_6_9_desc" text="День 9, центр: с каждой страницей ключи лежат всё глубже."/>
+      <text id="level_6_10_title" text="Центр, страница 10"/>
+      <text id="level_6_10_date" text="12 августа"/>
+      <text id="level_6_10_desc" text="День 10, центр: с каждой страницей ключи лежат всё глубже."/>
+      <text id="level_6_11_title" text="Центр, страница 11"/>
+      <text id="level_6_11_date" text="13 августа"/>
+      <text id="level_6_11_desc" text="День 11, центр: с каждой страницей ключи лежат всё глубже."/>
+      <text id="level_6_12_title" text="Центр, страница 12"/>
+      <text id="level_6_12_date" text="14 августа"/>
+      <text id="level_6_12_desc" text="День 12, центр: с каждой страницей ключи лежат всё глубже."/>
+      <text id="level_6_13_title" text="Центр, страница 13"/>
+      <text id="level_6_13_date" text="15 августа"/>
+      <text id="level_6_13_desc" text="День 13, центр: с каждой страницей ключи лежат всё глубже."/>
+      <text id="level_6_14_title" text="Центр, страница 14"/>
+      <text id="level_6_14_date" text="16 августа"/>
+      <text id="level_6_14_desc" text="День 14, центр: с каждой страницей ключи лежат всё глубже."/>
+      <text id="newspaper_date_0" text="Вестник долины, 1 марта"/>
+      <text id="newspaper_date_1" text="Вестник долины, 2 апреля"/>
+      <text id="newspaper_date_2" text="Вестник долины, 3 мая"/>
+      <text id="newspaper_date_3" text="Вестник долины, 4 июня"/>
+      <text id="newspaper_date_4" text="Вестник долины, 5 июля"/>
+      <text id="newspaper_date_5" text="Вестник долины, 6 августа"/>
+      <text id="BUTTON_SKIP" text="Пропустить"/>
+      <text id="HIT_MOUSE_BUTTON_TO_CONTINUE" text="Щёлкните, чтобы продолжить"/>
     </section>
     <section name="trophy_help">
       <text id="inactive_0" text="Ещё не получен: Выигрывайте уровни без заклинаний."/>

@@ -2,6 +2,8 @@
 
 #include "engine/core/Vector3.h"
 
+struct LevelRecord;
+
 // The stage flow of play: the state machine that runs a stage's levels, the trophy room and the
 // level-end screens. So far it keeps only its state number and the calls the panel makes.
 class GameLogic
@@ -18,6 +20,14 @@ public:
     virtual void CloseOverlays() {}
     virtual void ShakeScreen() {}
     virtual bool IsLastLevel() const { return false; }
+    // Stage and level selection as the journal asks for it.
+    virtual void SelectStage(int) {}
+    virtual int SelectLevel(int) { return 0; }
+    virtual int GetStageIndex() const { return -1; }
+    virtual int GetLevelIndex() const { return -1; }
+    // Null while no level is current.
+    virtual const LevelRecord* GetCurrentLevel() const { return nullptr; }
+    virtual bool IsFadeShown() const { return false; }
 
 protected:
     int m_state { 0 };
