@@ -31,6 +31,7 @@
       <text id="GAME_MENU_EXIT" text="Main menu"/>
       <text id="GAME_MENU_BACK" text="Back to game"/>
       <text id="GAME_MENU_HELP" text="Help"/>
+      <text id="NO_MORE_MOVES" text="No more moves! The board is shuffled."/>
     </section>
     <section name="trophy_help">
       <text id="inactive_0" text="Not won yet: Win levels without spells."/>

@@ -31,6 +31,7 @@
       <text id="GAME_MENU_EXIT" text="Главное меню"/>
       <text id="GAME_MENU_BACK" text="Вернуться в игру"/>
       <text id="GAME_MENU_HELP" text="Помощь"/>
+      <text id="NO_MORE_MOVES" text="Ходов больше нет! Поле перемешано."/>
     </section>
     <section name="trophy_help">
       <text id="inactive_0" text="Ещё не получен: Выигрывайте уровни без заклинаний."/>
