@@ -246,8 +246,8 @@ void Selector::MatchCheck()
 void Selector::SettleSwaps()
 {
     const std::size_t before = m_pending_swaps.size();
-    std::erase_if(m_pending_swaps,
-        [](const CellPair& pair) { return pair.first->HasIdleChip() && pair.second->HasIdleChip(); });
+    std::erase_if(
+        m_pending_swaps, [](const CellPair& pair) { return pair.first->HasIdleChip() && pair.second->HasIdleChip(); });
     if (m_pending_swaps.size() != before)
         MatchCheck();
 }
@@ -255,9 +255,8 @@ void Selector::SettleSwaps()
 void Selector::SettleMoves()
 {
     const std::size_t before = m_movers.size();
-    std::erase_if(m_movers, [](const Cell* cell) {
-        return cell->GetChip() == nullptr || cell->GetChip()->GetStateId() != kChipStateMove;
-    });
+    std::erase_if(m_movers,
+        [](const Cell* cell) { return cell->GetChip() == nullptr || cell->GetChip()->GetStateId() != kChipStateMove; });
     if (m_movers.size() != before)
         MatchCheck();
 }
@@ -516,9 +515,8 @@ void Selector::DeveloperKeys()
         std::int32_t code;
         int attribute;
     };
-    static constexpr ChipKey kChipKeys[] {
-        { 0x3F, kChipColour }, { 0x40, kChipBomb }, { 0x41, kChipKey }, { 0x42, kChipTough }, { 0x43, kChipIce }
-    };
+    static constexpr ChipKey kChipKeys[] { { 0x3F, kChipColour }, { 0x40, kChipBomb }, { 0x41, kChipKey },
+        { 0x42, kChipTough }, { 0x43, kChipIce } };
     for (const ChipKey& key : kChipKeys) {
         if (!Pressed(key.code))
             continue;

@@ -73,8 +73,28 @@ public:
     const std::vector<CellPair>& GetPendingSwaps() const { return m_pending_swaps; }
     const std::vector<Cell*>& GetMovers() const { return m_movers; }
 
-    // Read by the play screen's tutorial.
+    // Read by the play screen's tutorial: the prompt the board asks for (a spell's while one
+    // is active), and where the last refused swap happened.
     std::int32_t m_tutorial_hint_id { kNoHint };
+    Vector3 m_failed_swap_position;
+    bool m_failed_swap { false };
+    std::int32_t m_chosen_totem { -1 };
+    SelectedItem m_selection_marker;
+    // The playable cell under the cursor with a selectable idle chip, or null.
+    Cell* m_hovered_cell { nullptr };
+    // The one cell a lesson lets the player use, or null.
+    Cell* m_forced_cell { nullptr };
+    // Off at a level's end and while a lesson waits for something else.
+    bool m_input_enabled { true };
+    // Counts down after each matching check; inactive when negative.
+    float m_combo_report_timer { -1.0f };
+    // Matching checks of the current chain; -1 at a level's start.
+    std::int32_t m_combo_counter { -1 };
+    bool m_no_more_moves_check_requested { false };
+    float m_hint_timer { 0.0f };
+    bool m_match_check_requested { false };
+    // Set by chips whose attributes changed; the match check runs on it.
+    bool m_board_changed { false };
 
 private:
     enum SoundIndex { LEVEL_START = 0, CHIP_SWAP = 1, CHIP_UNSWAP = 2, NO_MORE_MOVES = 3 };
@@ -97,39 +117,9 @@ private:
     // A window of the tree, like every form.
     GameFramework::GameForm* m_no_more_moves_window { nullptr };
     bool m_window_in_tree { false };
-
-public:
-    // Where the last refused swap happened, and that one did; read by the play screen.
-    Vector3 m_failed_swap_position;
-    bool m_failed_swap { false };
-    std::int32_t m_chosen_totem { -1 };
-
-private:
     std::vector<Spell*> m_spells;
     Spell* m_active_spell { nullptr };
-
-public:
-    SelectedItem m_selection_marker;
-    // The playable cell under the cursor with a selectable idle chip, or null.
-    Cell* m_hovered_cell { nullptr };
-    // The one cell a lesson lets the player use, or null.
-    Cell* m_forced_cell { nullptr };
-
-private:
     const Profile* m_profile { nullptr };
     std::vector<CellPair> m_pending_swaps;
     std::vector<Cell*> m_movers;
-
-public:
-    // Off at a level's end and while a lesson waits for something else.
-    bool m_input_enabled { true };
-    // Counts down after each matching check; inactive when negative.
-    float m_combo_report_timer { -1.0f };
-    // Matching checks of the current chain; -1 at a level's start.
-    std::int32_t m_combo_counter { -1 };
-    bool m_no_more_moves_check_requested { false };
-    float m_hint_timer { 0.0f };
-    bool m_match_check_requested { false };
-    // Set by chips whose attributes changed; the match check runs on it.
-    bool m_board_changed { false };
 };

@@ -155,8 +155,8 @@ void Spell::FlyWindows(
     }
     for (std::size_t i = 0; i < windows.size() && i < starts.size(); ++i) {
         const Vector3& start = starts[i];
-        PlaceWindows({ windows[i] },
-            Vector3 { progress * (target.x - start.x), progress * (target.y - start.y), 0.0f });
+        PlaceWindows(
+            { windows[i] }, Vector3 { progress * (target.x - start.x), progress * (target.y - start.y), 0.0f });
     }
 }
 

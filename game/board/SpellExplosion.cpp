@@ -13,8 +13,7 @@ constexpr int kExplosionEffect = 5;
 } // namespace
 
 SpellExplosion::SpellExplosion(Selector* selector)
-    : SpellTargeted(
-        "god_1", "audio\\game\\totem_explosion", "audio\\game\\totem_explosion_explosion", kTotem, selector)
+    : SpellTargeted("god_1", "audio\\game\\totem_explosion", "audio\\game\\totem_explosion_explosion", kTotem, selector)
 {}
 
 void SpellExplosion::Apply()

@@ -27,8 +27,8 @@ public:
 
 private:
     // Windows whose appear animation has ended go on with their working one.
-    static void ContinueMarkers(const std::vector<GUIWindow*>& windows, const std::string& appear,
-        const std::string& working);
+    static void ContinueMarkers(
+        const std::vector<GUIWindow*>& windows, const std::string& appear, const std::string& working);
     static void ShowWindows(const std::vector<GUIWindow*>& windows, bool shown);
 
     std::vector<GUIWindow*> m_chip1;

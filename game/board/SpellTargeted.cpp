@@ -11,8 +11,8 @@ constexpr int kWidestAllowance = 3;
 
 } // namespace
 
-SpellTargeted::SpellTargeted(const std::string& formName, const std::string& castSound,
-    const std::string& effectSound, int index, Selector* selector)
+SpellTargeted::SpellTargeted(const std::string& formName, const std::string& castSound, const std::string& effectSound,
+    int index, Selector* selector)
     : Spell(formName, castSound, index, selector)
 {
     m_fireballs = Collect("fireball");

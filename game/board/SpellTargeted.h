@@ -9,8 +9,8 @@ class Chip;
 class SpellTargeted : public Spell
 {
 public:
-    SpellTargeted(const std::string& formName, const std::string& castSound, const std::string& effectSound,
-        int index, Selector* selector);
+    SpellTargeted(const std::string& formName, const std::string& castSound, const std::string& effectSound, int index,
+        Selector* selector);
 
     void OnWorking() override;
     // Any target the widest allowance finds.

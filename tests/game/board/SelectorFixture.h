@@ -100,8 +100,9 @@ protected:
     {
         for (int i = 0; i < limit; ++i) {
             Frame();
-            if (m_selector->IsIdle() && ChipManager::Instance()->m_all_idle && CellManager::Instance()->AreAllChipsIdle()
-                && !CellManager::Instance()->IsAnyCellEmpty() && ChipManager::Instance()->m_running_explosions.empty())
+            if (m_selector->IsIdle() && ChipManager::Instance()->m_all_idle
+                && CellManager::Instance()->AreAllChipsIdle() && !CellManager::Instance()->IsAnyCellEmpty()
+                && ChipManager::Instance()->m_running_explosions.empty())
                 return true;
         }
         return false;

@@ -1,6 +1,6 @@
+#include "game/board/Spell.h"
 #include "engine/gui/GUIWindow.h"
 #include "engine/gui/GUIWindowManager.h"
-#include "game/board/Spell.h"
 #include "game/board/SpellForm.h"
 #include "game/board/SpellSwap.h"
 #include "game/framework/GameForm.h"
