@@ -1,5 +1,6 @@
 #include "engine/core/InputManager.h"
 #include "engine/render/RenderObject.h"
+#include "engine/sound/cSoundManager.h"
 #include "game/board/Connection.h"
 #include "game/board/ConnectionManager.h"
 #include "game/board/LinkManager.h"
@@ -207,12 +208,19 @@ TEST_F(SelectorTest, DraggingOntoANeighbourSwapsAsTheCursorEntersIt)
     Cell* b = At(3, 4);
     Chip* first = a->GetChip();
     MoveTo(a);
+    cSoundManager* sounds = cSoundManager::Instance();
+    const std::size_t before = sounds->GetInstanceCount();
     Button(SDL_BUTTON_LEFT, true);
     EXPECT_EQ(m_selector->m_selection_marker.m_selected_cell, a);
-    // Still over the selected cell: it stays selected, nothing swaps.
+    // The fresh press plays the selection sound.
+    EXPECT_EQ(sounds->GetInstanceCount(), before + 1);
+    // Still over the selected cell: it is selected again each frame, without a sound, and
+    // nothing swaps.
     MoveTo(a->GetX() + 8.0f, a->GetY());
+    Frames(2);
     EXPECT_EQ(m_selector->m_selection_marker.m_selected_cell, a);
     EXPECT_EQ(a->GetChip(), first);
+    EXPECT_EQ(sounds->GetInstanceCount(), before + 1);
     MoveTo(b->GetX() - 8.0f, b->GetY());
     EXPECT_EQ(b->GetChip(), first);
     EXPECT_EQ(first->GetStateId(), kChipStateSwap);
