@@ -141,6 +141,10 @@ TEST_F(SpellTest, ACastSpendsTheManaAsItAppearsAndLandsAsItDisappears)
         Button(SDL_BUTTON_RIGHT, true);
         Button(SDL_BUTTON_RIGHT, false);
         ASSERT_EQ(m_selector->GetActiveSpell(), SpellOf(kBomb));
+        // While the spell has control no match check runs: the request waits.
+        m_selector->m_board_changed = true;
+        Frame();
+        EXPECT_TRUE(m_selector->m_board_changed);
         bool worked = false;
         int landedIn = -1;
         while (m_selector->IsSpellCasting()) {
