@@ -37,17 +37,6 @@ protected:
         m_selector = Selector::Instance();
     }
 
-    // Every playable cell gets a chip: colour (column + 2 x row) mod 5 leaves no run of three
-    // in a row or a column. Then the level starts for the controller.
-    void FillAndReset()
-    {
-        for (int r = 0; r < kRows; ++r)
-            for (int c = 0; c < kColumns; ++c)
-                Spawn(At(c, r), (c + 2 * r) % 5);
-        m_selector->Reset();
-        Render();
-    }
-
     // Column 0 on the left, row 0 at the top.
     Cell* At(int column, int row) const
     {
