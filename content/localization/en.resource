@@ -253,6 +253,7 @@
       <text id="newspaper_date_5" text="Valley Herald, 6 August"/>
       <text id="BUTTON_SKIP" text="Skip"/>
       <text id="HIT_MOUSE_BUTTON_TO_CONTINUE" text="Click to continue"/>
+      <text id="NO_MORE_MOVES" text="No more moves! The board is shuffled."/>
     </section>
     <section name="trophy_help">
       <text id="inactive_0" text="Not won yet: Win levels without spells."/>

@@ -253,6 +253,7 @@
       <text id="newspaper_date_5" text="Вестник долины, 6 августа"/>
       <text id="BUTTON_SKIP" text="Пропустить"/>
       <text id="HIT_MOUSE_BUTTON_TO_CONTINUE" text="Щёлкните, чтобы продолжить"/>
+      <text id="NO_MORE_MOVES" text="Ходов больше нет! Поле перемешано."/>
     </section>
     <section name="trophy_help">
       <text id="inactive_0" text="Ещё не получен: Выигрывайте уровни без заклинаний."/>
