@@ -10,7 +10,7 @@
 //   <models><model name order speed shape="quad|diamond" centre="x y" size="w h" frames
 //     from to><state name frames loop speed/></model></models>
 //     A model in absolute GUI units at z = 0; with several frames it scales from `from` to `to`
-//     times its size over them. Written as <folder>\<name>.mlf; its states must lie within
+//     times its size over them, and its centre moves by `by` ("dx dy"). Written as <folder>\<name>.mlf; its states must lie within
 //     its frames. plane="xz" lays it in the xz plane instead (its y in z), for models the game
 //     stands up with a quarter turn about x. cell="u v" is the share of the picture its
 //     texture spans (default "1 1"): one cell of a grid shader's picture, say "0.25 0.5" for

@@ -31,6 +31,12 @@
       <text id="GAME_MENU_EXIT" text="Главное меню"/>
       <text id="GAME_MENU_BACK" text="Вернуться в игру"/>
       <text id="GAME_MENU_HELP" text="Помощь"/>
+      <text id="minigame_0_help" text="Щёлкните две плитки, чтобы поменять их местами. Верните каждую плитку на её место."/>
+      <text id="minigame_1_help" text="Каждая кнопка поворачивает три фишки. Поставьте каждую фишку на её знак."/>
+      <text id="minigame_2_help" text="Запомните три картинки, затем щёлкните эти три значка."/>
+      <text id="minigame_3_help" text="Сдвиньте засовы с пути и доведите красный засов до правого края."/>
+      <text id="minigame_4_help" text="Перетащите каждый кусочек на его место на доске."/>
+      <text id="minigame_complete" text="Отлично!"/>
     </section>
     <section name="trophy_help">
       <text id="inactive_0" text="Ещё не получен: Выигрывайте уровни без заклинаний."/>
