@@ -34,6 +34,7 @@ protected:
     void SetUp() override
     {
         FormFixture::SetUp();
+        AddOwnFiles();
         StartGui();
         m_profile.SetFolder(m_user_folder);
         m_profile.SetName(u"player");
@@ -48,6 +49,9 @@ protected:
         FormFixture::TearDown();
         std::filesystem::remove_all(m_user_folder);
     }
+
+    // Files of the test's own folder, which shadows the build's data.
+    virtual void AddOwnFiles() {}
 
     // Made, owned by the recording flow, shown and run until it works; one frame more, so
     // that the hit boxes stand where the first drawing put them.
@@ -120,8 +124,7 @@ protected:
         ASSERT_TRUE(game->GetPopup()->IsVisible());
         Frames(10);
         EXPECT_TRUE(PopupDrawn());
-        ASSERT_TRUE(RunUntil([game] { return !game->IsVisible(); }, 400));
-        EXPECT_FALSE(game->GetPopup()->IsVisible());
+        ASSERT_TRUE(RunUntil([game] { return !game->IsVisible() && !game->GetPopup()->IsVisible(); }, 400));
         EXPECT_EQ(game->GetProperty("to_main_menu"), "false");
         EXPECT_TRUE(m_profile.m_minigames_done[game->GetName()]);
         // The next minigame shown writes the profile first: the mark is in the file.
