@@ -22,8 +22,8 @@ namespace {
 const char* const kTool = "make_models";
 
 // What a description's model element says of its mesh; the list keeps the rest.
-const std::set<std::string> kShapeAttributes = { "shape", "centre", "size", "frames", "from", "to", "by", "plane",
-    "cell" };
+const std::set<std::string> kShapeAttributes
+    = { "shape", "centre", "size", "frames", "from", "to", "by", "plane", "cell" };
 
 void SwapYAndZ(Vector3& v)
 {

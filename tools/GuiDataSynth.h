@@ -10,12 +10,13 @@
 //   <models><model name order speed shape="quad|diamond" centre="x y" size="w h" frames
 //     from to><state name frames loop speed/></model></models>
 //     A model in absolute GUI units at z = 0; with several frames it scales from `from` to `to`
-//     times its size over them, and its centre moves by `by` ("dx dy"). Written as <folder>\<name>.mlf; its states must lie within
+//     times its size over them. Written as <folder>\<name>.mlf; its states must lie within
 //     its frames. plane="xz" lays it in the xz plane instead (its y in z), for models the game
 //     stands up with a quarter turn about x. cell="u v" is the share of the picture its
 //     texture spans (default "1 1"): one cell of a grid shader's picture, say "0.25 0.5" for
 //     a grid of 4 x 2, whose animation then picks the cell. It spans the top-left cell, so
-//     frame n shows cell n counted row by row from the top-left.
+//     frame n shows cell n counted row by row from the top-left. by="dx dy" moves its centre
+//     that far over the frames, one even step a frame.
 //   <shaders><shader name diffuse opacity .../></shaders>: picture names of the folder.
 //   <objects> and <form>: copied into the list as written.
 // The folder is the resource's name; every name is written lower case into the data folder.

@@ -4,7 +4,6 @@
 #include "engine/core/cLog.h"
 #include "engine/core/cTimerManager.h"
 #include "engine/render/RenderObject.h"
-#include "engine/sound/cSoundManager.h"
 
 #include <algorithm>
 #include <string>
@@ -17,12 +16,6 @@ const Color kOpaque { 1.0f, 1.0f, 1.0f, 1.0f };
 Color Dimmed(float alpha)
 {
     return Color { 0.7f, 0.7f, 0.7f, alpha };
-}
-
-void Play(const cResourcePtr<cSoundResource>& sound)
-{
-    if (cSoundManager::Exists())
-        cSoundManager::Instance()->Play(sound, SoundLoop::Once);
 }
 
 } // namespace
@@ -121,7 +114,7 @@ void MGCollect::OnTileClick(GUIWindow* frame)
     if (tile < 0)
         return;
     if (m_first < 0) {
-        Play(m_select_sound);
+        PlaySound(m_select_sound);
         m_first = tile;
         return;
     }
@@ -129,7 +122,7 @@ void MGCollect::OnTileClick(GUIWindow* frame)
         m_first = -1;
         return;
     }
-    Play(m_change_sound);
+    PlaySound(m_change_sound);
     m_second = tile;
     for (const int moved : { m_first, m_second }) {
         m_pictures[static_cast<std::size_t>(moved)]->SetMoveToFront(false);
@@ -149,7 +142,7 @@ void MGCollect::CheckHomes()
             continue;
         const Vector3 d = BoxCentre(m_frames[i]) - GetHome(tile);
         if (d.x * d.x + d.y * d.y < kHomeDistance2) {
-            Play(m_match_sound);
+            PlaySound(m_match_sound);
             m_fading.push_back(Fading { tile, kFadeSeconds });
             m_phase = FADING;
         }

@@ -35,7 +35,7 @@ public:
     int GetFirst() const { return m_first; }
     // Where the tile's picture sits: the number of the tile whose home it is on.
     const std::array<int, kTiles>& GetDeal() const { return m_deal; }
-    const Vector3 GetHome(int tile) const { return m_homes[static_cast<std::size_t>(tile)].GetCenter(); }
+    Vector3 GetHome(int tile) const { return m_homes[static_cast<std::size_t>(tile)].GetCenter(); }
     GUIWindow* GetFrame(int tile) const { return m_frames[static_cast<std::size_t>(tile)]; }
 
 private:

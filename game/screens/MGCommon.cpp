@@ -1,6 +1,7 @@
 #include "game/screens/MGCommon.h"
 
 #include "engine/core/InputManager.h"
+#include "engine/gui/GUISystem.h"
 #include "engine/render/RenderObject.h"
 #include "engine/sound/cSoundManager.h"
 #include "game/flow/GameLogic.h"
@@ -66,8 +67,7 @@ void MGCommon::Show()
 
 void MGCommon::OnSolved()
 {
-    if (cSoundManager::Exists())
-        cSoundManager::Instance()->Play(m_complete_sound, SoundLoop::Once);
+    PlaySound(m_complete_sound);
     // Drawn above the minigame, whatever the flow moved to the end since.
     m_popup->SetMoveToFront(false);
     m_popup->Show();
@@ -123,4 +123,16 @@ void MGCommon::PlaceCentreAt(GUIWindow* window, const Vector3& point)
     Matrix4 world;
     world.MakeTranslation(Vector3(point.x - own.x, point.y - own.y, point.z - own.z));
     PlaceWorld(window, world);
+}
+
+void MGCommon::PlaySound(const cResourcePtr<cSoundResource>& sound)
+{
+    if (cSoundManager::Exists())
+        cSoundManager::Instance()->Play(sound, SoundLoop::Once);
+}
+
+Vector3 MGCommon::CursorPoint()
+{
+    const Vector2 cursor = GUISystem::Instance()->GetCursorPosition();
+    return Vector3(cursor.x, cursor.y, 0.0f);
 }

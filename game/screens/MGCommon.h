@@ -39,6 +39,9 @@ protected:
     void Finish();
     // The layout, the hint kind and the back button, as every minigame's constructor starts.
     void Build(const char* layout, int hintKind);
+    static void PlaySound(const cResourcePtr<cSoundResource>& sound);
+    // The GUI's cursor, at z = 0.
+    static Vector3 CursorPoint();
     // The first mouse button went down (up) in this frame.
     static bool LeftWentDown();
     static bool LeftWentUp();

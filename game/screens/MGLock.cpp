@@ -1,7 +1,6 @@
 #include "game/screens/MGLock.h"
 
 #include "engine/core/StringUtils.h"
-#include "engine/gui/GUISystem.h"
 #include "engine/render/RenderObject.h"
 #include "engine/sound/cSoundManager.h"
 
@@ -21,12 +20,6 @@ void Refresh(GUIWindow* bar)
 {
     if (RenderObject* model = ModelOf(bar))
         model->Update(AnimationStep::None);
-}
-
-Vector3 CursorPoint()
-{
-    const Vector2 cursor = GUISystem::Instance()->GetCursorPosition();
-    return Vector3(cursor.x, cursor.y, 0.0f);
 }
 
 } // namespace
@@ -144,7 +137,7 @@ void MGLock::Drag()
     if (std::fabs(old - next) > kMinMove) {
         SetPosition(bar, next);
         if (cSoundManager::Exists() && !cSoundManager::Instance()->IsPlaying(m_move_sound))
-            cSoundManager::Instance()->Play(m_move_sound, SoundLoop::Once);
+            PlaySound(m_move_sound);
     }
     Refresh(bar);
     if (Collides(bar)) {

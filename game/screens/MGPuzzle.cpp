@@ -2,7 +2,6 @@
 
 #include "engine/gui/GUISystem.h"
 #include "engine/render/RenderObject.h"
-#include "engine/sound/cSoundManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,18 +11,6 @@ namespace {
 
 const Color kLoose { 0.8f, 0.8f, 0.8f, 1.0f };
 const Color kFitted { 1.0f, 1.0f, 1.0f, 1.0f };
-
-void Play(const cResourcePtr<cSoundResource>& sound)
-{
-    if (cSoundManager::Exists())
-        cSoundManager::Instance()->Play(sound, SoundLoop::Once);
-}
-
-Vector3 CursorPoint()
-{
-    const Vector2 cursor = GUISystem::Instance()->GetCursorPosition();
-    return Vector3(cursor.x, cursor.y, 0.0f);
-}
 
 } // namespace
 
@@ -119,7 +106,7 @@ void MGPuzzle::PickUp()
             continue;
         m_dragged = *child;
         m_dragged_shadow = m_shadows[static_cast<std::size_t>(i)];
-        Play(m_click_sound);
+        PlaySound(m_click_sound);
         if (m_dragged_shadow != nullptr)
             m_dragged_shadow->SetMoveToFront(false);
         m_dragged->SetMoveToFront(false);
@@ -168,9 +155,9 @@ void MGPuzzle::Drop()
         m_placed_count = all ? kPieces : 0;
         if (m_placed_count == kPieces)
             OnSolved();
-        Play(m_fit_sound);
+        PlaySound(m_fit_sound);
     } else {
-        Play(m_release_sound);
+        PlaySound(m_release_sound);
     }
     m_dragged = m_dragged_shadow = nullptr;
 }

@@ -3,7 +3,6 @@
 #include "engine/core/Random.h"
 #include "engine/gui/GUISystem.h"
 #include "engine/render/RenderObject.h"
-#include "engine/sound/cSoundManager.h"
 
 #include <algorithm>
 #include <string>
@@ -11,12 +10,6 @@
 namespace {
 
 constexpr float kVisibleLight = 0.00001f;
-
-void Play(const cResourcePtr<cSoundResource>& sound)
-{
-    if (cSoundManager::Exists())
-        cSoundManager::Instance()->Play(sound, SoundLoop::Once);
-}
 
 // The cell of the grid picture the model shows.
 void ShowCell(GUIWindow* window, int cell)
@@ -119,7 +112,7 @@ bool MGRememberPictures::CoversMoving() const
 
 void MGRememberPictures::Deal()
 {
-    Play(m_showpics_sound);
+    PlaySound(m_showpics_sound);
     PlayCovers(true);
     for (Icon& icon : m_icons) {
         if (!icon.out_of_play)
@@ -210,13 +203,13 @@ bool MGRememberPictures::HandleInput()
             || !icon.off->GetVisual().ContainsPoint(cursor))
             continue;
         if (std::find(m_drawn.begin(), m_drawn.end(), static_cast<int>(n)) == m_drawn.end()) {
-            Play(m_wrong_sound);
+            PlaySound(m_wrong_sound);
             m_pool.insert(m_pool.end(), m_drawn.begin(), m_drawn.end());
             m_drawn.clear();
             m_timer = 0.0f;
             m_phase = WAITING;
         } else {
-            Play(m_click_sound);
+            PlaySound(m_click_sound);
             icon.clickable = false;
             ++m_found;
         }

@@ -3,7 +3,6 @@
 #include "engine/core/Random.h"
 #include "engine/core/cLog.h"
 #include "engine/render/RenderObject.h"
-#include "engine/sound/cSoundManager.h"
 
 #include <algorithm>
 
@@ -34,12 +33,6 @@ Vector3 PositionOf(const GUIWindow* window)
     return Vector3(world(3, 0), world(3, 1), world(3, 2));
 }
 
-void Play(const cResourcePtr<cSoundResource>& sound)
-{
-    if (cSoundManager::Exists())
-        cSoundManager::Instance()->Play(sound, SoundLoop::Once);
-}
-
 } // namespace
 
 MGRound::MGRound()
@@ -63,7 +56,8 @@ MGRound::MGRound()
         window->SetVisible(false);
     if (m_complete) {
         for (int cell = 0; cell < kChips; ++cell)
-            m_grid[static_cast<std::size_t>(cell)] = m_chips[static_cast<std::size_t>(kStart[static_cast<std::size_t>(cell)])];
+            m_grid[static_cast<std::size_t>(cell)]
+                = m_chips[static_cast<std::size_t>(kStart[static_cast<std::size_t>(cell)])];
     }
     m_swap_sound.Load("audio\\game\\minigame_1_swap");
     m_match_sound.Load("audio\\game\\minigame_1_match");
@@ -154,7 +148,7 @@ void MGRound::OnTurnClick(GUIWindow* button)
     if (found == m_buttons.end())
         return;
     m_turning = true;
-    Play(m_swap_sound);
+    PlaySound(m_swap_sound);
     PrepareTurn(static_cast<int>(found - m_buttons.begin()));
     m_turn_timer = kTurnSeconds;
 }
@@ -166,7 +160,7 @@ void MGRound::CheckChips()
         GUIWindow* symbol = m_symbols[static_cast<std::size_t>(chip)];
         if (IsHome(chip)) {
             if (!symbol->IsVisible())
-                Play(m_match_sound);
+                PlaySound(m_match_sound);
             symbol->SetVisible(true);
         } else {
             symbol->SetVisible(false);

@@ -29,14 +29,18 @@ protected:
         ASSERT_TRUE(RunUntil([&game, phase] { return game.GetPhase() == phase; }, 400)) << phase;
     }
 
-    void ClickIcon(const MGRememberPictures& game, int n) { ClickWindow(game.GetIcons()[static_cast<std::size_t>(n)].off); }
+    void ClickIcon(const MGRememberPictures& game, int n)
+    {
+        ClickWindow(game.GetIcons()[static_cast<std::size_t>(n)].off);
+    }
 
     // An icon in play that this deal did not draw.
     static int Stranger(const MGRememberPictures& game)
     {
         for (std::size_t n = 0; n < game.GetIcons().size(); ++n) {
             const std::vector<int>& drawn = game.GetDrawn();
-            if (!game.GetIcons()[n].out_of_play && std::find(drawn.begin(), drawn.end(), static_cast<int>(n)) == drawn.end())
+            if (!game.GetIcons()[n].out_of_play
+                && std::find(drawn.begin(), drawn.end(), static_cast<int>(n)) == drawn.end())
                 return static_cast<int>(n);
         }
         return -1;
