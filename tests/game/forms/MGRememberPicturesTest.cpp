@@ -125,8 +125,9 @@ TEST_F(MGRememberPicturesTest, AfterFiveDealsTheLastIconLightsAndTheGameGoesAtOn
     ExpectCompleteEnd(game);
 }
 
-// Six icons: one deal of three, then too few are left and the game is solved.
-class FewerIconsTest : public MGRememberPicturesTest
+// A layout with only the first kKept icons.
+template <int kKept>
+class IconsKeptTest : public MGRememberPicturesTest
 {
 protected:
     void AddOwnFiles() override
@@ -135,7 +136,7 @@ protected:
         std::stringstream text;
         text << built.rdbuf();
         std::string list = text.str();
-        for (int n = 6; n < 16; ++n) {
+        for (int n = kKept; n < 16; ++n) {
             for (const char* state : { "_on", "_off" }) {
                 const std::string window = "<window name=\"icon_" + std::to_string(n) + state + "\"";
                 const std::size_t at = list.find(window);
@@ -146,6 +147,10 @@ protected:
         AddFile("minigames/minigame_2/minigame_2.resource", list);
     }
 };
+
+// Six icons: one deal of three, then too few are left and the game is solved.
+using FewerIconsTest = IconsKeptTest<6>;
+using NoIconsTest = IconsKeptTest<0>;
 
 TEST_F(FewerIconsTest, OnlyTheIconsThereAreAreDealt)
 {
@@ -158,6 +163,15 @@ TEST_F(FewerIconsTest, OnlyTheIconsThereAreAreDealt)
     const int lit = game->GetPool().front();
     EXPECT_FALSE(game->GetIcons()[static_cast<std::size_t>(lit)].clickable);
     ExpectCompleteEnd(game);
+}
+
+TEST_F(NoIconsTest, TheFirstDealSolvesWithNothingToLight)
+{
+    auto* game = Open<MGRememberPictures>();
+    EXPECT_TRUE(game->GetIcons().empty());
+    WaitFor(*game, Phase::SOLVED);
+    EXPECT_TRUE(game->GetPool().empty());
+    EXPECT_TRUE(game->GetPopup()->IsVisible());
 }
 
 } // namespace
