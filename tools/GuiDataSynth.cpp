@@ -22,7 +22,8 @@ namespace {
 const char* const kTool = "make_models";
 
 // What a description's model element says of its mesh; the list keeps the rest.
-const std::set<std::string> kShapeAttributes = { "shape", "centre", "size", "frames", "from", "to", "plane", "cell" };
+const std::set<std::string> kShapeAttributes
+    = { "shape", "centre", "size", "frames", "from", "to", "by", "plane", "cell" };
 
 void SwapYAndZ(Vector3& v)
 {
@@ -142,8 +143,10 @@ XmlNode* WriteModel(Output& out, const XmlNode& model)
             return nullptr;
         }
     }
+    const Vector2 travel = XmlGetVec2(&model, "by", Vector2(0.0f, 0.0f));
     modelgen::ModelDescription mesh = modelgen::ShapeModel(shape, Vector3(centre.x, centre.y, 0.0f), size.x, size.y,
-        static_cast<std::uint32_t>(frames), XmlGetFloat(&model, "from", 1.0f), XmlGetFloat(&model, "to", 1.0f));
+        static_cast<std::uint32_t>(frames), XmlGetFloat(&model, "from", 1.0f), XmlGetFloat(&model, "to", 1.0f),
+        Vector3(travel.x, travel.y, 0.0f));
     // A model over a grid shader shows one cell of the picture at a time: the top-left one,
     // from which the shader's frames walk right and then down the picture.
     const Vector2 cell = XmlGetVec2(&model, "cell", Vector2(1.0f, 1.0f));

@@ -15,7 +15,8 @@
 //     stands up with a quarter turn about x. cell="u v" is the share of the picture its
 //     texture spans (default "1 1"): one cell of a grid shader's picture, say "0.25 0.5" for
 //     a grid of 4 x 2, whose animation then picks the cell. It spans the top-left cell, so
-//     frame n shows cell n counted row by row from the top-left.
+//     frame n shows cell n counted row by row from the top-left. by="dx dy" moves its centre
+//     that far over the frames, one even step a frame.
 //   <shaders><shader name diffuse opacity .../></shaders>: picture names of the folder.
 //   <objects> and <form>: copied into the list as written.
 // The folder is the resource's name; every name is written lower case into the data folder.

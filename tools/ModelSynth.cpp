@@ -149,8 +149,8 @@ ModelDescription MorphModel(std::uint32_t frames)
     return model;
 }
 
-ModelDescription ShapeModel(
-    Shape shape, const Vector3& centre, float width, float height, std::uint32_t frames, float from, float to)
+ModelDescription ShapeModel(Shape shape, const Vector3& centre, float width, float height, std::uint32_t frames,
+    float from, float to, const Vector3& travel)
 {
     // Unit corners in the order of the list pattern 0 1 2, 2 1 3.
     std::vector<FileVertex> unit = QuadModel().vertices;
@@ -174,13 +174,13 @@ ModelDescription ShapeModel(
         const float t = frames > 1 ? static_cast<float>(f) / static_cast<float>(frames - 1) : 0.0f;
         const float scale = frames > 1 ? from + (to - from) * t : 1.0f;
         const Vector3 half(0.5f * width * scale, 0.5f * height * scale, 0.0f);
+        const Vector3 at(centre.x + travel.x * t, centre.y + travel.y * t, 0.0f);
         for (FileVertex v : unit) {
-            v.position
-                = Vector3(centre.x + 2.0f * v.position.x * half.x, centre.y + 2.0f * v.position.y * half.y, 0.0f);
+            v.position = Vector3(at.x + 2.0f * v.position.x * half.x, at.y + 2.0f * v.position.y * half.y, 0.0f);
             model.vertices.push_back(v);
         }
-        model.boxes.push_back({ Vector3(centre.x - half.x, centre.y - half.y, 0.0f),
-            Vector3(centre.x + half.x, centre.y + half.y, 0.0f) });
+        model.boxes.push_back(
+            { Vector3(at.x - half.x, at.y - half.y, 0.0f), Vector3(at.x + half.x, at.y + half.y, 0.0f) });
     }
     return model;
 }

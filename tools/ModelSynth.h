@@ -91,9 +91,10 @@ enum class Shape {
 };
 
 // A shape of `width` x `height` centred on `centre`; with several frames a morph model that
-// scales it from `from` to `to` times that size, linearly over the frames. Texture coordinates
-// span the shape's box from 0 to 1, v from its bottom to its top.
+// scales it from `from` to `to` times that size and moves its centre by `travel`, linearly
+// over the frames. Texture coordinates span the shape's box from 0 to 1, v from its bottom to
+// its top.
 ModelDescription ShapeModel(Shape shape, const Vector3& centre, float width, float height, std::uint32_t frames = 1,
-    float from = 1.0f, float to = 1.0f);
+    float from = 1.0f, float to = 1.0f, const Vector3& travel = Vector3());
 
 } // namespace modelgen

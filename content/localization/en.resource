@@ -254,6 +254,12 @@
       <text id="BUTTON_SKIP" text="Skip"/>
       <text id="HIT_MOUSE_BUTTON_TO_CONTINUE" text="Click to continue"/>
       <text id="NO_MORE_MOVES" text="No more moves! The board is shuffled."/>
+      <text id="minigame_0_help" text="Click two tiles to swap them. Bring every tile to its home."/>
+      <text id="minigame_1_help" text="Each button turns three chips. Put every chip on its own mark."/>
+      <text id="minigame_2_help" text="Remember the three pictures, then click those three icons."/>
+      <text id="minigame_3_help" text="Slide the bars out of the way and bring the red bar to the right."/>
+      <text id="minigame_4_help" text="Drag every piece into its place on the board."/>
+      <text id="minigame_complete" text="Well done!"/>
     </section>
     <section name="trophy_help">
       <text id="inactive_0" text="Not won yet: Win levels without spells."/>

@@ -254,6 +254,12 @@
       <text id="BUTTON_SKIP" text="Пропустить"/>
       <text id="HIT_MOUSE_BUTTON_TO_CONTINUE" text="Щёлкните, чтобы продолжить"/>
       <text id="NO_MORE_MOVES" text="Ходов больше нет! Поле перемешано."/>
+      <text id="minigame_0_help" text="Щёлкните две плитки, чтобы поменять их местами. Верните каждую плитку на её место."/>
+      <text id="minigame_1_help" text="Каждая кнопка поворачивает три фишки. Поставьте каждую фишку на её знак."/>
+      <text id="minigame_2_help" text="Запомните три картинки, затем щёлкните эти три значка."/>
+      <text id="minigame_3_help" text="Сдвиньте засовы с пути и доведите красный засов до правого края."/>
+      <text id="minigame_4_help" text="Перетащите каждый кусочек на его место на доске."/>
+      <text id="minigame_complete" text="Отлично!"/>
     </section>
     <section name="trophy_help">
       <text id="inactive_0" text="Ещё не получен: Выигрывайте уровни без заклинаний."/>

@@ -17,6 +17,8 @@ public:
     virtual bool IsTrophyScreenSuspended() const { return false; }
     virtual void ReopenTrophyScreen() {}
     virtual void ShowTutorialHint(int, const Vector3&) {}
+    // The flag picks the end of the hint connection the swap lesson points at.
+    virtual void ShowTutorialHint(int kind, bool, const Vector3& position) { ShowTutorialHint(kind, position); }
     virtual void CloseOverlays() {}
     virtual void ShakeScreen() {}
     virtual bool IsLastLevel() const { return false; }

@@ -106,8 +106,18 @@ void FormFixture::MoveTo(float x, float y)
 void FormFixture::Click(float x, float y)
 {
     MoveTo(x, y);
+    Press(x, y);
+    Release(x, y);
+}
+
+void FormFixture::Press(float x, float y)
+{
     testsupport::PushButton(WindowId(), SDL_BUTTON_LEFT, true, PixelX(x), PixelY(y));
     Frame();
+}
+
+void FormFixture::Release(float x, float y)
+{
     testsupport::PushButton(WindowId(), SDL_BUTTON_LEFT, false, PixelX(x), PixelY(y));
     Frame();
 }

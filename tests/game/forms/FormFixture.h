@@ -30,6 +30,9 @@ protected:
     void MoveTo(float x, float y);
     // Press and release at the GUI point, each with a frame.
     void Click(float x, float y);
+    // The left button down (up) at the GUI point, with a frame.
+    void Press(float x, float y);
+    void Release(float x, float y);
     // Lit pixels within the GUI box of the frame last drawn.
     int LitWithin(float x0, float y0, float x1, float y1);
     GUIWindow* User() const;
