@@ -15,6 +15,11 @@ public:
     virtual bool IsTrophyScreenSuspended() const { return false; }
     virtual void ReopenTrophyScreen() {}
     virtual void ShowTutorialHint(int, const Vector3&) {}
+    virtual void ShowTutorialHint(int, bool, const Vector3&) {}
+    // A tutorial overlay (the pointer or the help form) is up.
+    virtual bool IsHintShown() const { return false; }
+    virtual bool IsDialogShown() const { return false; }
+    virtual bool IsFadeShown() const { return false; }
     virtual void CloseOverlays() {}
     virtual void ShakeScreen() {}
     virtual bool IsLastLevel() const { return false; }
