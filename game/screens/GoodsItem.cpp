@@ -52,7 +52,7 @@ GoodsItem::GoodsItem(OrvalescaShop* shop, const std::string& name, int levelCoun
         if (i >= 1)
             shop->RegisterTooltip(m_level_windows[i], name + "_popup");
     }
-    ReadPrices(levelCount);
+    m_prices = ReadPrices(shop->GetConfigRoot(), name, levelCount);
     m_buy_button = shop->FindChild(name + "_buy");
     if (m_buy_button)
         m_buy_button->SetProperty("click_sound", "audio\\game\\shop_buy");
@@ -61,31 +61,32 @@ GoodsItem::GoodsItem(OrvalescaShop* shop, const std::string& name, int levelCoun
     SetLevel(0);
 }
 
-void GoodsItem::ReadPrices(int levelCount)
+std::vector<int> GoodsItem::ReadPrices(const XmlNode* root, const std::string& name, int levelCount)
 {
-    const XmlNode* root = m_shop->GetConfigRoot();
+    std::vector<int> prices;
     const XmlNode* goods = root != nullptr ? root->FirstChild() : nullptr;
     for (; goods != nullptr; goods = goods->NextSibling()) {
         const XmlNode* attribute = goods->FindAttribute("name");
-        if (attribute != nullptr && attribute->value == m_name)
+        if (attribute != nullptr && attribute->value == name)
             break;
     }
     if (goods == nullptr)
-        return;
+        return prices;
     int read = 0;
     for (const XmlNode* level = goods->FirstChild(); level != nullptr && read < levelCount;
          level = level->NextSibling(), ++read) {
         const int id = IntAttribute(*level, "id", 0);
         const int price = IntAttribute(*level, "price", 100);
-        // Level ids index the list: a negative one has no place in it.
+        // Level ids index the list: one outside the goods levels has no place in it.
         if (id < 0 || id > Profile::MaxGoodsLevel) {
-            LOG_WARNING("GoodsItem: %s has a price for the level %d", m_name.c_str(), id);
+            LOG_WARNING("GoodsItem: %s has a price for the level %d", name.c_str(), id);
             continue;
         }
-        if (static_cast<int>(m_prices.size()) <= id)
-            m_prices.resize(static_cast<std::size_t>(id) + 1, 0);
-        m_prices[static_cast<std::size_t>(id)] = price;
+        if (static_cast<int>(prices.size()) <= id)
+            prices.resize(static_cast<std::size_t>(id) + 1, 0);
+        prices[static_cast<std::size_t>(id)] = price;
     }
+    return prices;
 }
 
 void GoodsItem::BindEvents()

@@ -7,6 +7,7 @@
 
 class GUIWindow;
 class OrvalescaShop;
+class XmlNode;
 struct GoodsLevel;
 
 // One row of the shop: the windows of one goods item in the shop's layout, its price by
@@ -16,6 +17,11 @@ class GoodsItem
 {
 public:
     GoodsItem(OrvalescaShop* shop, const std::string& name, int levelCount);
+
+    // The price by level of the goods element of that name among the root's children: at most
+    // levelCount levels, "id" 0 and "price" 100 when missing; ids past the goods levels are
+    // logged and skipped.
+    static std::vector<int> ReadPrices(const XmlNode* root, const std::string& name, int levelCount);
 
     // After every row of the shop exists, so the rows stay where their handlers point.
     void BindEvents();
@@ -48,7 +54,6 @@ public:
     bool IsFirstGrant() const { return m_first_grant; }
 
 private:
-    void ReadPrices(int levelCount);
     void ShowAndGive(const std::vector<GUIWindow*>& windows);
 
     std::vector<int> m_prices;
