@@ -11,13 +11,18 @@
 #include "engine/gui/GUISystem.h"
 #include "engine/gui/TextTable.h"
 #include "game/flow/GameLogic.h"
+#include "game/flow/GameLogicConfig.h"
+#include "game/flow/GameProfileCreator.h"
 #include "game/flow/Profile.h"
 #include "game/framework/GameYesNoBox.h"
 #include "game/framework/MessageBoxes.h"
+#include "game/framework/ProfileList.h"
+#include "game/framework/ProfileManager.h"
 #include "game/screens/GoodsItem.h"
 #include "game/screens/ShopButton.h"
 #include "game/screens/ShopHelp.h"
 #include "tests/game/forms/FormFixture.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -746,6 +751,65 @@ TEST_F(ShopTest, TheTreeGoesDownWithTheShopAndItsCardUp)
     Frames(3);
     ASSERT_TRUE(m_shop->GetHelp()->IsVisible());
     // The fixture deletes the window tree with both up.
+}
+
+TEST_F(ShopTest, ALevelsGrantsAreBoughtPlacedAndFoundInTheSavedProfile)
+{
+    using GameFramework::ProfileManager;
+    const std::string folder = testsupport::MakeTempDir("shop_players");
+    ProfileManager::Instance()->SetCreator(std::make_unique<GameProfileCreator>(folder));
+    ASSERT_NE(ProfileManager::Instance()->GetProfiles()->Create(u"Ann"), nullptr);
+    ASSERT_TRUE(ProfileManager::Instance()->GetProfiles()->Select(u"Ann"));
+    Profile* ann = CurrentProfile;
+    ASSERT_NE(ann, &m_profile);
+    ann->m_coins = 300;
+    ann->m_dialogs_shown["dialog_shop"] = true;
+    std::fill(ann->m_hints_shown.begin(), ann->m_hints_shown.end(), true);
+    // Bought in the stages before: the scroll to 2 (one slot) and the point explosion.
+    ann->m_bonuses[3] = { 2, 2 };
+    ann->m_upgrades[0] = { 2, 2 };
+
+    // The stage flow's state 4 before the first level of the third stage.
+    const std::vector<std::string> grants = GameLogicConfig::Instance()->m_stages.at(2).levels.at(0).goodsGrants;
+    EXPECT_EQ(grants, (std::vector<std::string> { "mana2", "totem_time2", "scroll3" }));
+    m_shop->Show();
+    for (const std::string& grant : grants)
+        m_shop->GrantGoods(grant);
+    EXPECT_TRUE(m_shop->HasOffers());
+    for (int frame = 0; frame < 120 && m_shop->GetState() != GameForm::WORKING; ++frame)
+        Frame();
+    RunGrants();
+    EXPECT_EQ(ann->m_bonuses[2], (GoodsLevel { 2, 1 }));
+    EXPECT_EQ(ann->m_totems[3], (GoodsLevel { 2, 1 }));
+    EXPECT_EQ(ann->m_bonuses[3], (GoodsLevel { 3, 2 }));
+
+    Click(kBuyX, RowY(SCROLL));
+    Click(kBuyX, RowY(TOTEM_TIME));
+    ASSERT_EQ(ann->m_bonuses[3].level, 3);
+    ASSERT_EQ(ann->m_totems[3].level, 2);
+    Frames(2);
+    Click(kMainX, RowY(TOTEM_TIME));
+    Click(kMainX, RowY(POINT));
+    EXPECT_EQ(m_shop->GetSlot(1).GetGoods(), TOTEM_TIME);
+    EXPECT_EQ(m_shop->GetSlot(0).GetGoods(), POINT);
+    Click(kPlayX, kBottomY);
+    EXPECT_FALSE(GameFramework::IsMessageBoxVisible());
+    ASSERT_EQ(m_flow.GetState(), OrvalescaShop::kFadeToPlayState);
+
+    // The saved profile, read back by a new manager.
+    delete m_shop;
+    m_shop = nullptr;
+    delete ProfileManager::Instance();
+    ProfileManager::Instance()->SetCreator(std::make_unique<GameProfileCreator>(folder));
+    ASSERT_TRUE(ProfileManager::Instance()->GetProfiles()->Select(u"Ann"));
+    const Profile& saved = *CurrentProfile;
+    EXPECT_EQ(saved.m_coins, 300 - 25 - 10);
+    EXPECT_EQ(saved.m_bonuses[3], (GoodsLevel { 3, 3 }));
+    EXPECT_EQ(saved.m_bonuses[2], (GoodsLevel { 2, 1 }));
+    EXPECT_EQ(saved.m_totems[3], (GoodsLevel { 2, 2 }));
+    EXPECT_EQ(saved.m_slot_totems, std::vector<std::int32_t> { 3 });
+    EXPECT_EQ(saved.m_slot_upgrades, std::vector<std::int32_t> { 1 });
+    delete GameLogicConfig::Instance();
 }
 
 } // namespace
