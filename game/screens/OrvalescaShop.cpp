@@ -521,8 +521,8 @@ bool OrvalescaShop::ShowShopPrompts()
             ++open;
             last = slot.get();
         }
-        const int owned = static_cast<int>(std::count_if(m_goods.begin() + kFirstTotem, m_goods.end(),
-            [](const GoodsItem& row) { return row.GetLevel() > 1; }));
+        const int owned = static_cast<int>(std::count_if(
+            m_goods.begin() + kFirstTotem, m_goods.end(), [](const GoodsItem& row) { return row.GetLevel() > 1; }));
         if (last != nullptr && owned > open) {
             Prompt(26, ModelPosition(last->GetIcon()));
             return true;

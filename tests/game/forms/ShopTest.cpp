@@ -2,14 +2,13 @@
 // count-down, the totem slots, the prompts, the shop buttons and the help card, driven by
 // pushed SDL mouse events after a first drawn frame.
 
-#include "game/screens/OrvalescaShop.h"
 #include "engine/core/XmlDocument.h"
 #include "engine/core/cMemoryStream.h"
 #include "engine/gui/GUIStatic.h"
-#include "engine/gui/GUITextResource.h"
-#include "engine/resources/cResourceManager.h"
 #include "engine/gui/GUISystem.h"
+#include "engine/gui/GUITextResource.h"
 #include "engine/gui/TextTable.h"
+#include "engine/resources/cResourceManager.h"
 #include "game/flow/GameLogic.h"
 #include "game/flow/GameLogicConfig.h"
 #include "game/flow/GameProfileCreator.h"
@@ -19,6 +18,7 @@
 #include "game/framework/ProfileList.h"
 #include "game/framework/ProfileManager.h"
 #include "game/screens/GoodsItem.h"
+#include "game/screens/OrvalescaShop.h"
 #include "game/screens/ShopButton.h"
 #include "game/screens/ShopHelp.h"
 #include "tests/game/forms/FormFixture.h"
@@ -703,7 +703,8 @@ TEST_F(ShopTest, TheHelpCardShowsOnlyTheGoodsNamedLast)
     }
     EXPECT_EQ(shown, std::vector<std::string> { "clock" }) << "clock has no badge";
     TextTable* texts = GUISystem::Instance()->GetTextTable();
-    EXPECT_EQ(help->FindChild("title_text")->GetProperty("text"), ToUtf8(texts->GetSectionText("shop_help", "clock_title")));
+    EXPECT_EQ(
+        help->FindChild("title_text")->GetProperty("text"), ToUtf8(texts->GetSectionText("shop_help", "clock_title")));
     EXPECT_EQ(help->FindChild("text")->GetProperty("text"), ToUtf8(texts->GetSectionText("shop_help", "clock")));
     EXPECT_EQ(User()->GetChildren().back(), help);
 
