@@ -184,6 +184,7 @@ TEST_F(ShopTest, TwoPurchasesCountTheCoinsDownOverTwoSecondsFromTheFirst)
     EXPECT_LT(shownHalf, 990);
     Seconds(1.2f);
     EXPECT_EQ(Text("coins_number"), "972");
+    EXPECT_EQ(m_shop->GetState(), GameForm::WORKING) << "the looping hall keeps the shop up";
 }
 
 TEST_F(ShopTest, TheScrollOpensOneSlotPerLevelAboveOne)
