@@ -480,7 +480,9 @@ bool OrvalescaShop::ShowShopPrompts()
     const Vector3 offset { kPromptOffsetX, kPromptOffsetY, 0.0f };
     GUIWindow* target = nullptr;
     if (m_goods[kScroll].GetLevel() > 0 && !HintFlag(14)) {
-        if (m_scroll_buy != nullptr && m_scroll_buy->IsEnabled()) {
+        // A hidden buy button (the scroll at its granted level) could not take the click that
+        // ends the prompt, and every other control would stay off.
+        if (m_scroll_buy != nullptr && m_scroll_buy->IsVisible() && m_scroll_buy->IsEnabled()) {
             SetAllEnabled(false);
             m_scroll_buy->SetEnable(true);
             Prompt(14, ModelPosition(m_scroll_buy));

@@ -412,6 +412,27 @@ TEST_F(ShopTest, ThePromptsComeOnceEachInTheirOrder)
     EXPECT_EQ(m_flow.m_prompts.size(), 6u);
 }
 
+TEST_F(ShopTest, TheScrollPromptWaitsWhileTheScrollCannotBeBought)
+{
+    std::fill(m_profile.m_hints_shown.begin(), m_profile.m_hints_shown.end(), true);
+    m_profile.m_hints_shown[14] = false;
+    // At its granted level: no buy button to point at.
+    m_profile.m_bonuses[3] = { 1, 1 };
+    Open();
+    Frames(10);
+    EXPECT_TRUE(m_flow.m_prompts.empty());
+    EXPECT_EQ(m_flow.GetState(), 4);
+    EXPECT_TRUE(m_shop->GetPlayButton()->IsEnabled());
+    EXPECT_TRUE(m_shop->GetBackButton()->IsEnabled());
+
+    // Granted further, it can be bought: the prompt comes.
+    m_shop->GrantGoods("scroll2");
+    RunGrants();
+    Frames(2);
+    EXPECT_EQ(m_flow.m_prompts, std::vector<int> { 14 });
+    EXPECT_EQ(m_flow.GetState(), OrvalescaShop::kShopPromptState);
+}
+
 TEST_F(ShopTest, NothingRunsBeforeTheShopDialogueOrUnderAnOverlay)
 {
     m_profile.m_dialogs_shown.clear();
