@@ -23,6 +23,7 @@
 #include "game/flow/Game.h"
 #include "game/flow/IconObject.h"
 #include "game/framework/ProfileManager.h"
+#include "game/screens/ShopButton.h"
 
 #include <cstdint>
 #include <string>
@@ -76,6 +77,7 @@ Outcome RunGame(cApplication* app, const std::string& commandLine)
     RenderManager::Instance();
     GUISystem* gui = GUISystem::Instance();
 
+    GUIFactory::Instance()->RegisterType("button_shop", &CreateShopButtonWindow);
     GUIFactory::Instance()->RegisterType("icon", &CreateIconWindow);
 
     cResourceManager* resources = cResourceManager::Instance();

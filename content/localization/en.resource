@@ -260,6 +260,24 @@
       <text id="minigame_3_help" text="Slide the bars out of the way and bring the red bar to the right."/>
       <text id="minigame_4_help" text="Drag every piece into its place on the board."/>
       <text id="minigame_complete" text="Well done!"/>
+      <text id="crystals_popup" text="More crystals light up on the board."/>
+      <text id="scroll_popup" text="Opens totem slots."/>
+      <text id="coins_popup" text="More coins drop from chips."/>
+      <text id="mana_popup" text="Mana fills faster."/>
+      <text id="clock_popup" text="More time for each level."/>
+      <text id="linear_explosion_popup" text="Stronger line bombs."/>
+      <text id="point_explosion_popup" text="Stronger simple bombs."/>
+      <text id="color_discard_popup" text="Stronger colour bombs."/>
+      <text id="totem_time_popup" text="Trade any two chips."/>
+      <text id="totem_shuffle_popup" text="Deal the board anew."/>
+      <text id="totem_discard_popup" text="Remove a colour."/>
+      <text id="totem_explosion_popup" text="Clear a row and a column."/>
+      <text id="totem_bomb_popup" text="Blast a cell's surroundings."/>
+      <text id="totem_delete_popup" text="Click to take the totem out of the slot."/>
+      <text id="upgrade_button" text="Upgrade"/>
+      <text id="buy_button" text="Buy"/>
+      <text id="hint_18_title" text="Leave a totem behind?"/>
+      <text id="hint_18" text="You own a totem that is not in a slot. Play anyway?"/>
     </section>
     <section name="trophy_help">
       <text id="inactive_0" text="Not won yet: Win levels without spells."/>
@@ -342,6 +360,34 @@
       <text id="gold_8_title" text="Completionist"/>
       <text id="gold_9" text="Gold: Fill the mana flask."/>
       <text id="gold_9_title" text="Mana Keeper"/>
+    </section>
+    <section name="shop_help">
+      <text id="crystals_title" text="Crystals"/>
+      <text id="crystals" text="Raises how often crystals appear."/>
+      <text id="scroll_title" text="Scroll"/>
+      <text id="scroll" text="Each level of the scroll opens one more totem slot, up to three."/>
+      <text id="coins_title" text="Coins"/>
+      <text id="coins" text="Chips drop coins more often."/>
+      <text id="mana_title" text="Mana"/>
+      <text id="mana" text="Every match pours more mana into the flask."/>
+      <text id="clock_title" text="Clock"/>
+      <text id="clock" text="Adds seconds to every level's time."/>
+      <text id="linear_explosion_title" text="Linear Explosion"/>
+      <text id="linear_explosion" text="Line bombs reach further along their row and column."/>
+      <text id="point_explosion_title" text="Point Explosion"/>
+      <text id="point_explosion" text="Simple bombs blast a wider ring of chips."/>
+      <text id="color_discard_title" text="Colour Discard"/>
+      <text id="color_discard" text="Colour bombs take more chips of their colour."/>
+      <text id="totem_time_title" text="Swap Totem"/>
+      <text id="totem_time" text="Cast it to swap two chips that are not neighbours."/>
+      <text id="totem_shuffle_title" text="Reshuffle Totem"/>
+      <text id="totem_shuffle" text="Cast it to shuffle every chip on the board."/>
+      <text id="totem_discard_title" text="Discard Totem"/>
+      <text id="totem_discard" text="Cast it to remove every chip of one colour."/>
+      <text id="totem_explosion_title" text="Explosion Totem"/>
+      <text id="totem_explosion" text="Cast it on a cell to clear its row and its column."/>
+      <text id="totem_bomb_title" text="Bomb Totem"/>
+      <text id="totem_bomb" text="Cast it to blast the chips around a cell, ice and all."/>
     </section>
   </resource>
 </resources>

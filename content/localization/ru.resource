@@ -260,6 +260,24 @@
       <text id="minigame_3_help" text="Сдвиньте засовы с пути и доведите красный засов до правого края."/>
       <text id="minigame_4_help" text="Перетащите каждый кусочек на его место на доске."/>
       <text id="minigame_complete" text="Отлично!"/>
+      <text id="crystals_popup" text="Больше кристаллов на поле."/>
+      <text id="scroll_popup" text="Открывает ячейки тотемов."/>
+      <text id="coins_popup" text="Больше монет из фишек."/>
+      <text id="mana_popup" text="Мана копится быстрее."/>
+      <text id="clock_popup" text="Больше времени на уровень."/>
+      <text id="linear_explosion_popup" text="Сильнее линейные бомбы."/>
+      <text id="point_explosion_popup" text="Сильнее простые бомбы."/>
+      <text id="color_discard_popup" text="Сильнее цветные бомбы."/>
+      <text id="totem_time_popup" text="Поменять любые две фишки."/>
+      <text id="totem_shuffle_popup" text="Перемешать поле."/>
+      <text id="totem_discard_popup" text="Убрать цвет."/>
+      <text id="totem_explosion_popup" text="Очистить строку и столбец."/>
+      <text id="totem_bomb_popup" text="Взорвать всё вокруг клетки."/>
+      <text id="totem_delete_popup" text="Нажмите, чтобы убрать тотем из ячейки."/>
+      <text id="upgrade_button" text="Улучшить"/>
+      <text id="buy_button" text="Купить"/>
+      <text id="hint_18_title" text="Оставить тотем?"/>
+      <text id="hint_18" text="У вас есть тотем не в ячейке. Всё равно играть?"/>
     </section>
     <section name="trophy_help">
       <text id="inactive_0" text="Ещё не получен: Выигрывайте уровни без заклинаний."/>
@@ -342,6 +360,34 @@
       <text id="gold_8_title" text="Всё пройдено"/>
       <text id="gold_9" text="Золото: Наполните флакон маны."/>
       <text id="gold_9_title" text="Хранитель маны"/>
+    </section>
+    <section name="shop_help">
+      <text id="crystals_title" text="Кристаллы"/>
+      <text id="crystals" text="Кристаллы появляются чаще."/>
+      <text id="scroll_title" text="Свиток"/>
+      <text id="scroll" text="Каждый уровень свитка открывает ещё одну ячейку, всего до трёх."/>
+      <text id="coins_title" text="Монеты"/>
+      <text id="coins" text="Фишки чаще роняют монеты."/>
+      <text id="mana_title" text="Мана"/>
+      <text id="mana" text="Каждое совпадение наливает в колбу больше маны."/>
+      <text id="clock_title" text="Часы"/>
+      <text id="clock" text="Добавляет секунды к времени каждого уровня."/>
+      <text id="linear_explosion_title" text="Линейный взрыв"/>
+      <text id="linear_explosion" text="Линейные бомбы бьют дальше по строке и столбцу."/>
+      <text id="point_explosion_title" text="Точечный взрыв"/>
+      <text id="point_explosion" text="Простые бомбы задевают больше фишек вокруг."/>
+      <text id="color_discard_title" text="Цветовой сброс"/>
+      <text id="color_discard" text="Цветные бомбы забирают больше фишек своего цвета."/>
+      <text id="totem_time_title" text="Тотем обмена"/>
+      <text id="totem_time" text="Меняет местами две фишки, даже не соседние."/>
+      <text id="totem_shuffle_title" text="Тотем перемешивания"/>
+      <text id="totem_shuffle" text="Перемешивает все фишки на поле."/>
+      <text id="totem_discard_title" text="Тотем сброса"/>
+      <text id="totem_discard" text="Убирает все фишки одного цвета."/>
+      <text id="totem_explosion_title" text="Тотем взрыва"/>
+      <text id="totem_explosion" text="Очищает строку и столбец выбранной клетки."/>
+      <text id="totem_bomb_title" text="Тотем бомбы"/>
+      <text id="totem_bomb" text="Взрывает фишки вокруг клетки вместе со льдом."/>
     </section>
   </resource>
 </resources>

@@ -19,6 +19,10 @@ public:
     virtual void ShowTutorialHint(int, const Vector3&) {}
     // The flag picks the end of the hint connection the swap lesson points at.
     virtual void ShowTutorialHint(int kind, bool, const Vector3& position) { ShowTutorialHint(kind, position); }
+    // A tutorial overlay (the pointer or the help form) is up.
+    virtual bool IsHintShown() const { return false; }
+    virtual bool IsDialogShown() const { return false; }
+    virtual bool IsFadeShown() const { return false; }
     virtual void CloseOverlays() {}
     virtual void ShakeScreen() {}
     virtual bool IsLastLevel() const { return false; }
@@ -29,7 +33,6 @@ public:
     virtual int GetLevelIndex() const { return -1; }
     // Null while no level is current.
     virtual const LevelRecord* GetCurrentLevel() const { return nullptr; }
-    virtual bool IsFadeShown() const { return false; }
 
 protected:
     int m_state { 0 };

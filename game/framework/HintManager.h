@@ -40,6 +40,9 @@ public:
     // Replaces an earlier entry of the window.
     void Register(GUIWindow* window, const HintEntry& entry);
     void Update(float dt);
+    void SetShowDelay(float seconds) { m_show_delay = seconds; }
+    // With false, disabled windows show their hints too.
+    void SetEnabledOnly(bool enabledOnly) { m_enabled_only = enabledOnly; }
 
 private:
     // Centred on the cursor, its top at the cursor's height, inside the view's right edge.

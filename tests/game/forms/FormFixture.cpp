@@ -10,6 +10,7 @@
 #include "engine/sound/cSoundResource.h"
 #include "game/flow/IconObject.h"
 #include "game/framework/ProfileManager.h"
+#include "game/screens/ShopButton.h"
 #include "platform/Window.h"
 #include "tests/support/SdlEvents.h"
 
@@ -40,6 +41,7 @@ void FormFixture::StartGui(bool withBuildData)
         ASSERT_TRUE(InputManager::CreateInstance()->Init(false));
         GUISystem::CreateInstance()->Init();
     }
+    GUIFactory::Instance()->RegisterType("button_shop", &CreateShopButtonWindow);
     GUIFactory::Instance()->RegisterType("icon", &CreateIconWindow);
     SDL_PumpEvents();
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
