@@ -103,7 +103,10 @@ void MainMenu::OnRecordsReturn(GUIWindow*)
 bool MainMenu::Update()
 {
     if (m_leaving) {
-        if (!m_fade->IsAnyAnimationPlaying()) {
+        // Once: a handler that does not leave the menu state must not start play every frame.
+        const bool fading = m_fade->GetState() == GameFramework::GameForm::APPEARING
+            || m_fade->GetState() == GameFramework::GameForm::WORKING;
+        if (fading && !m_fade->IsAnyAnimationPlaying()) {
             const Handler run = m_on_start_game;
             if (run)
                 run->Invoke(this);

@@ -259,8 +259,9 @@ TEST_F(MenuTest, TheProfileMenuListsRenamesAndDeletesThePlayers)
     }
     EXPECT_TRUE(Profiles()->FindChild("new")->IsEnabled());
 
-    // A row selects its player.
-    Click(512, 540);
+    // A row selects its player; its name is what takes the click.
+    const BoundingBox& box = Row(0)->GetVisual().GetModel()->m_box;
+    Click((box.GetWorldMin().x + box.GetWorldMax().x) / 2, (box.GetWorldMin().y + box.GetWorldMax().y) / 2);
     EXPECT_EQ(CurrentName(), "Ann");
 
     // Renaming to the same name changes nothing; to a taken one it is refused with a notice.
