@@ -274,11 +274,15 @@ namespace {
 
 // Lookups that failed, apart from the fonts' shared opacity texture "32bit", which the
 // font shader names and no data has.
+// Two kinds of name can never name a resource, as names from folders start with a folder or a
+// backslash in lower case: the font shader's opacity "32bit" and the controls' "GUI_SOUND_*".
 std::size_t UnexpectedMisses(const std::string& log)
 {
     std::size_t misses = 0;
     for (std::size_t at = log.find("not found"); at != std::string::npos; at = log.find("not found", at + 1)) {
-        if (log.rfind("Resource:32bit", at) != at - std::string("Resource:32bit ").size())
+        const std::size_t line = log.rfind("Resource:", at);
+        const std::string name = line == std::string::npos ? std::string() : log.substr(line + 9, at - line - 10);
+        if (name != "32bit" && name.rfind("GUI_SOUND_", 0) != 0)
             ++misses;
     }
     return misses;

@@ -3,9 +3,11 @@
 
 #include "engine/core/Random.h"
 #include "engine/core/cApplication.h"
+#include "engine/core/FileHelpers.h"
 #include "engine/core/cConfig.h"
 #include "engine/gui/GUIMenuItem.h"
 #include "engine/render/RenderObject.h"
+#include "engine/resources/cResourceManager.h"
 #include "game/flow/OrvalescaTopScore.h"
 #include "game/flow/Profile.h"
 #include "game/framework/GameEnterName.h"
@@ -22,10 +24,12 @@
 #include "game/screens/HelpWindow.h"
 #include "game/screens/MainMenu.h"
 #include "tests/game/forms/MenuFixture.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -153,6 +157,29 @@ TEST_F(MenuTest, TheLogoDrawsOverTheMenuSkipsOnClickAndHandsTheInputToTheNamePro
     EXPECT_EQ(logo->GetState(), GameForm::HIDDEN);
     EXPECT_TRUE(IsShown(Prompt()));
     EXPECT_EQ(User()->GetCapturedChild(), Prompt());
+}
+
+TEST_F(MenuTest, ASplashFolderBesideTheProgramSwitchesTheLogo)
+{
+    const std::string folder = testsupport::MakeTempDir("splash_beside");
+    ASSERT_TRUE(PushDirectory(folder));
+    // A file of that name is not the folder.
+    testsupport::WriteFile(folder + "/splash", "not a folder");
+    StartGame();
+    EXPECT_EQ(cResourceManager::Instance()->FindGroup("splash"), nullptr);
+    const std::string mainModel
+        = theGame::Instance()->GetLogoWindow()->FindChild("white_background")->GetVisual().GetModelName();
+    EXPECT_NE(mainModel.find("logo_window_main"), std::string::npos) << mainModel;
+    delete theGame::Instance();
+
+    std::filesystem::remove(folder + "/splash");
+    std::filesystem::create_directory(folder + "/splash");
+    StartGame();
+    EXPECT_NE(cResourceManager::Instance()->FindGroup("splash"), nullptr);
+    const std::string portalModel
+        = theGame::Instance()->GetLogoWindow()->FindChild("white_background")->GetVisual().GetModelName();
+    EXPECT_NE(portalModel.find("logo_window_portal"), std::string::npos) << portalModel;
+    PopDirectory();
 }
 
 TEST_F(MenuTest, TheFirstNameCannotBeCancelledAwayAndAnEmptyOneIsNotTaken)
