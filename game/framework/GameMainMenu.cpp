@@ -28,7 +28,8 @@ GameMainMenu::GameMainMenu(GameState* ownerState)
     m_records = new GameRecords(ownerState);
     m_options_state = new GameFormState(owner, m_options);
     m_records_state = new GameFormState(owner, m_records);
-    m_help_state = new GameFormState(owner, new GameHelp(ownerState));
+    m_help_screen = new GameHelp(ownerState);
+    m_help_state = new GameFormState(owner, m_help_screen);
 
     SetChildEvent("start_game_btn", "on_click", MakeDelegate(this, &GameMainMenu::OnStart));
     SetChildEvent("profile_btn", "on_click", MakeDelegate(this, &GameMainMenu::OnProfile));

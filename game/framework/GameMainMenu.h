@@ -8,6 +8,7 @@
 namespace GameFramework {
 
 class GameFormState;
+class GameHelp;
 class GameOptions;
 class GameProfile;
 class GameRecords;
@@ -34,6 +35,7 @@ public:
     GameRecords* GetRecords() const { return m_records; }
     GameOptions* GetOptions() const { return m_options; }
     GameProfile* GetProfileMenu() const { return m_profile; }
+    GameHelp* GetHelpScreen() const { return m_help_screen; }
     GameState* GetOwnerState() const { return m_owner_state; }
     GameFormState* GetRecordsState() const { return m_records_state; }
     GameFormState* GetProfileState() const { return m_profile_state; }
@@ -65,6 +67,7 @@ private:
     GameRecords* m_records { nullptr };
     GameOptions* m_options { nullptr };
     GameProfile* m_profile { nullptr };
+    GameHelp* m_help_screen { nullptr };
 };
 
 } // namespace GameFramework

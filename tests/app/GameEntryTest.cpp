@@ -430,4 +430,23 @@ TEST_F(GameEntryTest, CloseAsksTheExitQuestionAndYesEndsWithTheSaves)
     EXPECT_EQ(UnexpectedMisses(log), 0u) << log;
 }
 
+// A new player's first start through the real program: the logo, the first name, each screen
+// the main menu opens, the credits' cursor walk, and "yes" to the exit question.
+TEST_F(GameEntryTest, ANewPlayerWalksTheMenusAndLeavesWithTheSaves)
+{
+    const std::string report = work + "/menu_report.txt";
+    env.push_back("ORV_PLAYER_REPORT=" + report);
+    testsupport::ChildProcess game(ORV_MENU_PLAYER, {}, work, env);
+    int code = -1;
+    ASSERT_TRUE(game.Wait(180000, code)) << "the scripted walk did not end the program";
+    EXPECT_EQ(code, 1);
+    const std::string result = testsupport::ReadFile(report);
+    EXPECT_EQ(result, "done\n");
+    EXPECT_TRUE(std::filesystem::exists(UserFolder() + "/usersdata/profiles.pmf"));
+    const std::string log = testsupport::ReadFile(UserFolder() + "/orvalesca2.html");
+    EXPECT_NE(log.find("orvalesca2 Log end: "), std::string::npos) << log;
+    EXPECT_EQ(log.find("Error"), std::string::npos) << log;
+    EXPECT_EQ(UnexpectedMisses(log), 0u) << log;
+}
+
 } // namespace
