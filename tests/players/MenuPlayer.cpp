@@ -135,7 +135,7 @@ void BuildScript()
     Click(692, 290);
     WaitFor("the help pages", [] { return Working(Menu()->GetHelp()); });
     Click(812, 200);
-    Do("the second page", [] { Check(Menu()->GetHelp()->GetPage() == 1, "the help did not turn its page"); });
+    WaitFor("the second help page", [] { return Menu()->GetHelp()->GetPage() == 1; });
     Click(512, 200);
     WaitFor("the help pages closed", [] { return Gone(Menu()->GetHelp()); });
     Click(692, 200);
