@@ -99,7 +99,8 @@ void Game::Init()
     // A "splash" folder beside the program brings its own logo pictures.
     if (!DirectoryListing("splash").GetFolders().empty()) {
         cResourceManager::Instance()->AddGroup("splash");
-        m_logo_window = new GameFramework::GameLogoWindow("logo_window", "gui\\windows\\logo_window\\logo_window_portal");
+        m_logo_window
+            = new GameFramework::GameLogoWindow("logo_window", "gui\\windows\\logo_window\\logo_window_portal");
     } else {
         m_logo_window = new GameFramework::GameLogoWindow("logo_window", "gui\\windows\\logo_window\\logo_window_main");
     }
@@ -115,7 +116,8 @@ void Game::OnNewGame(GUIWindow*)
 
 // Stand-in until the stage flow is a game state of its own: play begins once the menu's fade
 // has run.
-void Game::OnStartGame(GUIWindow*) {}
+void Game::OnStartGame(GUIWindow*)
+{}
 
 void Game::Update(float dt)
 {

@@ -48,8 +48,8 @@ bool ExplainRefusedName(const WString& name, const GUIWindow::Handler& then)
         return false;
     case ProfileNameCheck::FileNameTaken:
         ShowOkBox(LocalText("PROFILE_NAME_CONFLICT_TITLE"),
-            JoinLocalTexts({ "PROFILE_NAME_CONFLICT_TEXT_0", "PROFILE_NAME_CONFLICT_TEXT_1",
-                "PROFILE_NAME_CONFLICT_TEXT_2" }),
+            JoinLocalTexts(
+                { "PROFILE_NAME_CONFLICT_TEXT_0", "PROFILE_NAME_CONFLICT_TEXT_1", "PROFILE_NAME_CONFLICT_TEXT_2" }),
             then);
         return true;
     case ProfileNameCheck::TooLong:
@@ -214,10 +214,11 @@ void GameProfile::OnRenameAccepted(GUIWindow* dialog)
         Refresh();
         return;
     }
-    if (list->FindProfile(newName) != nullptr || list->CheckName(newName, list->GetCurrent()) == ProfileNameCheck::FileNameTaken) {
+    if (list->FindProfile(newName) != nullptr
+        || list->CheckName(newName, list->GetCurrent()) == ProfileNameCheck::FileNameTaken) {
         ShowOkBox(LocalText("PROFILE_NAME_CONFLICT_TITLE"),
-            JoinLocalTexts({ "PROFILE_NAME_CONFLICT_TEXT_0", "PROFILE_NAME_CONFLICT_TEXT_1",
-                "PROFILE_NAME_CONFLICT_TEXT_2" }));
+            JoinLocalTexts(
+                { "PROFILE_NAME_CONFLICT_TEXT_0", "PROFILE_NAME_CONFLICT_TEXT_1", "PROFILE_NAME_CONFLICT_TEXT_2" }));
     } else {
         ShowOkBox(LocalText("profile_name_invalid_title"), LocalText("profile_name_invalid_text"));
     }
@@ -230,7 +231,8 @@ void GameProfile::OnDelete(GUIWindow*)
         return;
     const WString text = LocalText("DELETE_PROFILE_TEXT_0") + u" " + LocalText("DELETE_PROFILE_TEXT_1") + u" \""
         + list->GetCurrent()->GetName() + u"\"" + LocalText("DELETE_PROFILE_TEXT_3");
-    ShowYesNoBox(LocalText("DELETE_PROFILE_TITLE"), text, MakeDelegate(this, &GameProfile::OnDeleteConfirmed), Handler());
+    ShowYesNoBox(
+        LocalText("DELETE_PROFILE_TITLE"), text, MakeDelegate(this, &GameProfile::OnDeleteConfirmed), Handler());
 }
 
 void GameProfile::OnDeleteConfirmed(GUIWindow*)

@@ -169,9 +169,9 @@ ProfileBase* ProfileList::Create(const WString& name)
     }
     if (const ProfileNameCheck check = CheckName(name); check != ProfileNameCheck::Accepted) {
         LOG_WARNING("Profile name refused (%s): %s",
-            check == ProfileNameCheck::FileNameTaken ? "its file is another profile's"
-            : check == ProfileNameCheck::ControlCharacter  ? "a control character"
-                                                           : "empty or too long",
+            check == ProfileNameCheck::FileNameTaken          ? "its file is another profile's"
+                : check == ProfileNameCheck::ControlCharacter ? "a control character"
+                                                              : "empty or too long",
             ToUtf8(name).c_str());
         return nullptr;
     }

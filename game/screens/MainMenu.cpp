@@ -74,7 +74,7 @@ bool MainMenu::UpdateRecords()
     std::size_t row = 0;
     // Highest first; among equal scores the later one, which the table keeps after the earlier.
     for (auto entry = CurrentTopScore->m_top_ten.rbegin();
-        entry != CurrentTopScore->m_top_ten.rend() && row < names.size() && row < scores.size(); ++entry, ++row) {
+         entry != CurrentTopScore->m_top_ten.rend() && row < names.size() && row < scores.size(); ++entry, ++row) {
         names[row]->SetProperty("text", ToUtf8(entry->second));
         scores[row]->SetProperty("text", ToString<int>(entry->first));
     }

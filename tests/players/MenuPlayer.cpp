@@ -148,7 +148,8 @@ void BuildScript()
 
     Click(692, 220);
     WaitFor("the records", [] { return Working(Menu()->GetRecords()); });
-    Do("the records' rows", [] { Check(!Menu()->GetRecords()->FindChild("record_0")->GetProperty("text").empty(), "no records"); });
+    Do("the records' rows",
+        [] { Check(!Menu()->GetRecords()->FindChild("record_0")->GetProperty("text").empty(), "no records"); });
     Click(512, 140);
     WaitFor("the records closed", [] { return Gone(Menu()->GetRecords()); });
 

@@ -1,9 +1,9 @@
 // The start-up logo, the first name, the players menu and the main menu, on the whole game
 // object with the build's data, driven by pushed SDL events.
 
+#include "engine/core/FileHelpers.h"
 #include "engine/core/Random.h"
 #include "engine/core/cApplication.h"
-#include "engine/core/FileHelpers.h"
 #include "engine/core/cConfig.h"
 #include "engine/gui/GUIMenuItem.h"
 #include "engine/render/RenderObject.h"
@@ -258,11 +258,13 @@ TEST_F(MenuTest, TheProfileNameCheckRefusesControlCharacters)
         std::u16string name;
         ProfileNameCheck check;
     };
-    for (const Case& c : { Case { u"Ann", ProfileNameCheck::Accepted }, Case { u" Ann ", ProfileNameCheck::Accepted },
-             Case { u"Ann\nBob", ProfileNameCheck::ControlCharacter }, Case { u"A\tb", ProfileNameCheck::ControlCharacter },
-             Case { u"A\x7F", ProfileNameCheck::ControlCharacter }, Case { std::u16string(120, u'x'), ProfileNameCheck::TooLong },
-             // Its file name, 12048, is the file name of "x0".
-             Case { u"\u2F10", ProfileNameCheck::FileNameTaken } })
+    for (const Case& c :
+        { Case { u"Ann", ProfileNameCheck::Accepted }, Case { u" Ann ", ProfileNameCheck::Accepted },
+            Case { u"Ann\nBob", ProfileNameCheck::ControlCharacter },
+            Case { u"A\tb", ProfileNameCheck::ControlCharacter }, Case { u"A\x7F", ProfileNameCheck::ControlCharacter },
+            Case { std::u16string(120, u'x'), ProfileNameCheck::TooLong },
+            // Its file name, 12048, is the file name of "x0".
+            Case { u"\u2F10", ProfileNameCheck::FileNameTaken } })
         EXPECT_EQ(Players()->CheckName(c.name), c.check) << ToUtf8(c.name);
     // Kept as typed, blanks and all.
     ASSERT_NE(Players()->Create(u" Ann "), nullptr);
