@@ -37,20 +37,25 @@ ProfileList* GetProfileList()
     return ProfileManager::Instance()->GetProfiles();
 }
 
-bool ExplainRefusedName(const WString& name, const GUIWindow::Handler& then)
+void ShowNameConflict(const GUIWindow::Handler& then)
+{
+    ShowOkBox(LocalText("PROFILE_NAME_CONFLICT_TITLE"),
+        JoinLocalTexts(
+            { "PROFILE_NAME_CONFLICT_TEXT_0", "PROFILE_NAME_CONFLICT_TEXT_1", "PROFILE_NAME_CONFLICT_TEXT_2" }),
+        then);
+}
+
+bool ExplainRefusedName(const WString& name, const GUIWindow::Handler& then, const ProfileBase* renamed)
 {
     const ProfileList* list = GetProfileList();
     if (list == nullptr)
         return false;
-    switch (list->CheckName(name)) {
+    switch (list->CheckName(name, renamed)) {
     case ProfileNameCheck::Accepted:
     case ProfileNameCheck::Empty:
         return false;
     case ProfileNameCheck::FileNameTaken:
-        ShowOkBox(LocalText("PROFILE_NAME_CONFLICT_TITLE"),
-            JoinLocalTexts(
-                { "PROFILE_NAME_CONFLICT_TEXT_0", "PROFILE_NAME_CONFLICT_TEXT_1", "PROFILE_NAME_CONFLICT_TEXT_2" }),
-            then);
+        ShowNameConflict(then);
         return true;
     case ProfileNameCheck::TooLong:
     case ProfileNameCheck::ControlCharacter:
@@ -214,14 +219,10 @@ void GameProfile::OnRenameAccepted(GUIWindow* dialog)
         Refresh();
         return;
     }
-    if (list->FindProfile(newName) != nullptr
-        || list->CheckName(newName, list->GetCurrent()) == ProfileNameCheck::FileNameTaken) {
-        ShowOkBox(LocalText("PROFILE_NAME_CONFLICT_TITLE"),
-            JoinLocalTexts(
-                { "PROFILE_NAME_CONFLICT_TEXT_0", "PROFILE_NAME_CONFLICT_TEXT_1", "PROFILE_NAME_CONFLICT_TEXT_2" }));
-    } else {
-        ShowOkBox(LocalText("profile_name_invalid_title"), LocalText("profile_name_invalid_text"));
-    }
+    if (list->FindProfile(newName) != nullptr)
+        ShowNameConflict(Handler());
+    else
+        ExplainRefusedName(newName, Handler(), list->GetCurrent());
 }
 
 void GameProfile::OnDelete(GUIWindow*)

@@ -7,6 +7,7 @@
 
 namespace GameFramework {
 
+class ProfileBase;
 class ProfileList;
 
 // The players menu: the profile names in rows, the current one marked, a scroll bar when there
@@ -45,10 +46,12 @@ private:
 
 // The profile manager's list, or null before it has one.
 ProfileList* GetProfileList();
+// The ok box for a name another profile holds (or whose file name it holds); "ok" runs `then`.
+void ShowNameConflict(const GUIWindow::Handler& then);
 // Refused names get an ok box that says why, whose "ok" runs `then` (may be empty): a name
 // whose file name clashes with another profile's, or one too long or holding a control
-// character. False when the list accepts the name.
-bool ExplainRefusedName(const WString& name, const GUIWindow::Handler& then);
+// character. `renamed` gives up its own name. False when the list accepts the name.
+bool ExplainRefusedName(const WString& name, const GUIWindow::Handler& then, const ProfileBase* renamed = nullptr);
 // The quit confirmation of the menus; "no" runs the handler.
 void AskToQuit(const GUIWindow::Handler& onNo);
 
