@@ -19,6 +19,7 @@
 #include "engine/resources/cArchiver.h"
 #include "engine/resources/cResourceManager.h"
 #include "engine/sound/cSoundSystem.h"
+#include "game/board/ChipManager.h"
 #include "game/board/LevelResource.h"
 #include "game/flow/Game.h"
 #include "game/flow/IconObject.h"
@@ -98,8 +99,10 @@ Outcome RunGame(cApplication* app, const std::string& commandLine)
 
     theGame::CreateInstance();
 
-    // At exit the mixer goes right before the resources its channels hold.
+    // At exit the mixer goes right before the resources its channels hold, and the game right
+    // before the chip manager, whose models its windows still show.
     SingletoneBase::MoveBefore(resources, cSoundSystem::Instance());
+    SingletoneBase::MoveBefore(ChipManager::Instance(), static_cast<Singletone<theGame>*>(theGame::Instance()));
 
     app->Run(&OnFrameUpdate, &OnFrameRender);
     return Outcome::Played;

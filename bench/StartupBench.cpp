@@ -97,6 +97,8 @@ ProbeResult RunProbed(const std::string& program, const std::vector<std::string>
 constexpr const char* kGame = "orvalesca2";
 constexpr const char* kFloor = "orv_minimal_gl";
 
+// The game's first frame is the start-up logo's; it may take twice the bare program plus the
+// 200 ms its loading is allowed.
 void BM_StartToFirstFrame(benchmark::State& state)
 {
     // Caches warm, the way a player's second start finds them.
@@ -118,6 +120,7 @@ void BM_StartToFirstFrame(benchmark::State& state)
     state.counters["project_ms"] = project * 1e3;
     state.counters["floor_ms"] = floor * 1e3;
     state.counters["ratio"] = project / floor;
+    state.counters["limit_ms"] = (2 * floor + 0.2) * 1e3;
 }
 BENCHMARK(BM_StartToFirstFrame)->Apply(bench::Repeated)->Iterations(10);
 

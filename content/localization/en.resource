@@ -278,6 +278,37 @@
       <text id="buy_button" text="Buy"/>
       <text id="hint_18_title" text="Leave a totem behind?"/>
       <text id="hint_18" text="You own a totem that is not in a slot. Play anyway?"/>
+      <text id="MAIN_MENU_START" text="Play"/>
+      <text id="MAIN_MENU_PROFILES" text="Players"/>
+      <text id="MAIN_MENU_OPTIONS" text="Options"/>
+      <text id="MAIN_MENU_RECORDS" text="Records"/>
+      <text id="MAIN_MENU_HELP" text="Help"/>
+      <text id="MAIN_MENU_EXIT" text="Exit"/>
+      <text id="profile_welcome" text="Welcome,"/>
+      <text id="NEW_PROFILE_TITLE" text="New player"/>
+      <text id="RENAME_PROFILE_TITLE" text="Change the name"/>
+      <text id="ENTER_YOUR_NAME" text="Enter your name:"/>
+      <text id="DELETE_PROFILE_TITLE" text="Delete the player?"/>
+      <text id="DELETE_PROFILE_TEXT_0" text="All progress will be lost."/>
+      <text id="DELETE_PROFILE_TEXT_1" text="Delete"/>
+      <text id="DELETE_PROFILE_TEXT_3" text="?"/>
+      <text id="PROFILE_NAME_CONFLICT_TITLE" text="The name is taken"/>
+      <text id="PROFILE_NAME_CONFLICT_TEXT_0" text="A player of that name"/>
+      <text id="PROFILE_NAME_CONFLICT_TEXT_1" text="is already here."/>
+      <text id="PROFILE_NAME_CONFLICT_TEXT_2" text="Please choose another."/>
+      <text id="profile_name_invalid_title" text="The name cannot be used"/>
+      <text id="profile_name_invalid_text" text="Names are kept short and hold letters, digits and signs only."/>
+      <text id="new_record_title" text="A new record!"/>
+      <text id="new_record_text" text="Your name has entered the top ten."/>
+      <text id="RECORDS_TITLE" text="Records"/>
+      <text id="PROFILES_TITLE" text="Players"/>
+      <text id="PROFILES_NEW" text="New"/>
+      <text id="PROFILES_RENAME" text="Rename"/>
+      <text id="PROFILES_DELETE" text="Delete"/>
+      <text id="PROFILES_BACK" text="Back"/>
+      <text id="CREDITS_0" text="Spell of Orvalesca"/>
+      <text id="CREDITS_1" text="Made by the Halvernox Play team"/>
+      <text id="CREDITS_2" text="Thank you for playing"/>
     </section>
     <section name="trophy_help">
       <text id="inactive_0" text="Not won yet: Win levels without spells."/>

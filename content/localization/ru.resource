@@ -278,6 +278,37 @@
       <text id="buy_button" text="Купить"/>
       <text id="hint_18_title" text="Оставить тотем?"/>
       <text id="hint_18" text="У вас есть тотем не в ячейке. Всё равно играть?"/>
+      <text id="MAIN_MENU_START" text="Играть"/>
+      <text id="MAIN_MENU_PROFILES" text="Игроки"/>
+      <text id="MAIN_MENU_OPTIONS" text="Настройки"/>
+      <text id="MAIN_MENU_RECORDS" text="Рекорды"/>
+      <text id="MAIN_MENU_HELP" text="Помощь"/>
+      <text id="MAIN_MENU_EXIT" text="Выход"/>
+      <text id="profile_welcome" text="Добро пожаловать,"/>
+      <text id="NEW_PROFILE_TITLE" text="Новый игрок"/>
+      <text id="RENAME_PROFILE_TITLE" text="Сменить имя"/>
+      <text id="ENTER_YOUR_NAME" text="Введите ваше имя:"/>
+      <text id="DELETE_PROFILE_TITLE" text="Удалить игрока?"/>
+      <text id="DELETE_PROFILE_TEXT_0" text="Все достижения будут потеряны."/>
+      <text id="DELETE_PROFILE_TEXT_1" text="Удалить"/>
+      <text id="DELETE_PROFILE_TEXT_3" text="?"/>
+      <text id="PROFILE_NAME_CONFLICT_TITLE" text="Имя занято"/>
+      <text id="PROFILE_NAME_CONFLICT_TEXT_0" text="Игрок с таким именем"/>
+      <text id="PROFILE_NAME_CONFLICT_TEXT_1" text="уже есть."/>
+      <text id="PROFILE_NAME_CONFLICT_TEXT_2" text="Выберите другое."/>
+      <text id="profile_name_invalid_title" text="Это имя нельзя взять"/>
+      <text id="profile_name_invalid_text" text="Имя должно быть коротким, из букв, цифр и знаков."/>
+      <text id="new_record_title" text="Новый рекорд!"/>
+      <text id="new_record_text" text="Ваше имя вошло в первую десятку."/>
+      <text id="RECORDS_TITLE" text="Рекорды"/>
+      <text id="PROFILES_TITLE" text="Игроки"/>
+      <text id="PROFILES_NEW" text="Новый"/>
+      <text id="PROFILES_RENAME" text="Переименовать"/>
+      <text id="PROFILES_DELETE" text="Удалить"/>
+      <text id="PROFILES_BACK" text="Назад"/>
+      <text id="CREDITS_0" text="Заклятие Орвалески"/>
+      <text id="CREDITS_1" text="Сделано командой Halvernox Play"/>
+      <text id="CREDITS_2" text="Спасибо за игру"/>
     </section>
     <section name="trophy_help">
       <text id="inactive_0" text="Ещё не получен: Выигрывайте уровни без заклинаний."/>

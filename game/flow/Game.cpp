@@ -1,10 +1,14 @@
 #include "game/flow/Game.h"
 
+#include "engine/core/DirectoryListing.h"
+#include "engine/resources/cResourceManager.h"
 #include "game/board/ParticleManager.h"
 #include "game/flow/GameLayers.h"
 #include "game/flow/GameProfileCreator.h"
 #include "game/framework/GameFormState.h"
+#include "game/framework/GameLogoWindow.h"
 #include "game/framework/ProfileManager.h"
+#include "game/screens/MainMenu.h"
 
 #include <memory>
 #include <string>
@@ -84,8 +88,36 @@ void Game::Init()
     GameFramework::GameStateOwner owner;
     owner.game = this;
     m_menu_state = cSharedPtr<GameFramework::GameState>(new GameFramework::GameFormState(owner, nullptr));
+    if (!m_menu_state->HasWindow()) {
+        m_main_menu = new MainMenu(m_menu_state.Get());
+        m_main_menu->SetLogic(nullptr);
+        m_main_menu->SetEvent("on_new_game", MakeDelegate(this, &Game::OnNewGame));
+        m_main_menu->SetEvent("on_start_game", MakeDelegate(this, &Game::OnStartGame));
+        m_menu_state->SetWindow(m_main_menu);
+    }
     SetCurrentState(m_menu_state.Get());
+    // A "splash" folder beside the program brings its own logo pictures.
+    if (!DirectoryListing("splash").GetFolders().empty()) {
+        cResourceManager::Instance()->AddGroup("splash");
+        m_logo_window
+            = new GameFramework::GameLogoWindow("logo_window", "gui\\windows\\logo_window\\logo_window_portal");
+    } else {
+        m_logo_window = new GameFramework::GameLogoWindow("logo_window", "gui\\windows\\logo_window\\logo_window_main");
+    }
+    m_logo_window->Show();
+    m_logo_window->SetMoveToFront(false);
 }
+
+void Game::OnNewGame(GUIWindow*)
+{
+    if (m_main_menu != nullptr)
+        m_main_menu->FadeToGame();
+}
+
+// Stand-in until the stage flow is a game state of its own: play begins once the menu's fade
+// has run.
+void Game::OnStartGame(GUIWindow*)
+{}
 
 void Game::Update(float dt)
 {

@@ -9,7 +9,11 @@
 
 #include <vector>
 
+class GUIWindow;
+class MainMenu;
+
 namespace GameFramework {
+class GameLogoWindow;
 class GameState;
 }
 
@@ -31,11 +35,20 @@ public:
     GameFramework::GameState* GetMenuState() const { return m_menu_state.Get(); }
     const std::vector<cResourcePtr<cSoundResource>>& GetPreloadedSounds() const { return m_preloaded_sounds; }
     const std::vector<cResourcePtr<GUIFormResource>>& GetPreloadedForms() const { return m_preloaded_forms; }
+    MainMenu* GetMainMenu() const { return m_main_menu; }
+    GameFramework::GameLogoWindow* GetLogoWindow() const { return m_logo_window; }
+
+    // The main menu's start button: the menu fades out, then fires "on_start_game".
+    void OnNewGame(GUIWindow*);
+    void OnStartGame(GUIWindow*);
 
 private:
     std::vector<cResourcePtr<GUIFormResource>> m_preloaded_forms;
     std::vector<cResourcePtr<cSoundResource>> m_preloaded_sounds;
     cSharedPtr<GameFramework::GameState> m_menu_state;
+    // Windows of the tree, not owned.
+    MainMenu* m_main_menu { nullptr };
+    GameFramework::GameLogoWindow* m_logo_window { nullptr };
 };
 
 // The one game object; it joins the singleton registry after every singleton its Init made.

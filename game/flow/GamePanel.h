@@ -54,6 +54,8 @@ public:
     GUIWindow* GetSandWindow() const { return m_sand_window; }
     void ShakeScreen();
     bool IsLastLevel() const;
+    // Grades only rise; a new grade opens the trophy room through the stage flow.
+    void AwardTrophy(const std::string& name, int grade);
 
     // The colour and the position of the chip that paid it are not used.
     void AddMana(int colour, const Vector3& position, float amount);
@@ -65,9 +67,6 @@ public:
     void OnItemArrived(const FlyingItem& item);
     void SetKeysText(int collected, int total);
     void SandBonus();
-
-    // Grades only rise; a new grade opens the trophy room through the stage flow.
-    void AwardTrophy(const std::string& name, int grade);
 
     // A chain of n matches: its praise and bonus text, and the "combo" trophy from 5 on.
     void ShowCombo(int length);

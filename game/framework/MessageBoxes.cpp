@@ -1,5 +1,7 @@
 #include "game/framework/MessageBoxes.h"
 
+#include "engine/gui/GUISystem.h"
+#include "engine/gui/TextTable.h"
 #include "game/framework/GameOkBox.h"
 #include "game/framework/GameYesNoBox.h"
 
@@ -28,6 +30,25 @@ void ShowBox(Box*& box, const WString& title, const WString& text,
 }
 
 } // namespace
+
+WString LocalText(const std::string& id)
+{
+    TextTable* table = GUISystem::Exists() ? GUISystem::Instance()->GetTextTable() : nullptr;
+    return table != nullptr ? table->GetText(id) : WString();
+}
+
+WString JoinLocalTexts(std::initializer_list<const char*> ids)
+{
+    WString text;
+    bool first = true;
+    for (const char* id : ids) {
+        if (!first)
+            text += u' ';
+        first = false;
+        text += LocalText(id);
+    }
+    return text;
+}
 
 void ShowYesNoBox(
     const WString& title, const WString& text, const GUIWindow::Handler& onYes, const GUIWindow::Handler& onNo)

@@ -3,6 +3,8 @@
 #include "engine/core/StringUtils.h"
 #include "engine/gui/GUIWindow.h"
 
+#include <initializer_list>
+
 namespace GameFramework {
 
 class GameOkBox;
@@ -18,6 +20,10 @@ void ShowOkBox(const WString& title, const WString& text, const GUIWindow::Handl
 void ShowOkBox(const WString& title, const WString& text);
 // Either box exists and is visible.
 bool IsMessageBoxVisible();
+
+// The localized text of the id; the texts of the ids joined by single blanks.
+WString LocalText(const std::string& id);
+WString JoinLocalTexts(std::initializer_list<const char*> ids);
 
 // The shared boxes, null until first use or after the window tree deleted them.
 GameYesNoBox* GetYesNoBox();

@@ -145,6 +145,11 @@ ProfileNameCheck ProfileList::CheckName(const WString& name, const ProfileBase* 
     if (name.empty()) {
         return ProfileNameCheck::Empty;
     }
+    for (const char16_t c : name) {
+        if (c < 0x20 || c == 0x7F) {
+            return ProfileNameCheck::ControlCharacter;
+        }
+    }
     const std::string fileName = ProfileBase::MakeFileName(name);
     if (fileName.size() > ProfileBase::MaxFileNameLength) {
         return ProfileNameCheck::TooLong;
@@ -164,7 +169,9 @@ ProfileBase* ProfileList::Create(const WString& name)
     }
     if (const ProfileNameCheck check = CheckName(name); check != ProfileNameCheck::Accepted) {
         LOG_WARNING("Profile name refused (%s): %s",
-            check == ProfileNameCheck::FileNameTaken ? "its file is another profile's" : "empty or too long",
+            check == ProfileNameCheck::FileNameTaken          ? "its file is another profile's"
+                : check == ProfileNameCheck::ControlCharacter ? "a control character"
+                                                              : "empty or too long",
             ToUtf8(name).c_str());
         return nullptr;
     }

@@ -16,6 +16,9 @@ enum class ProfileNameCheck {
     Accepted,
     Empty,
     TooLong,
+    // A line break or another control character: a typed backslash and "n" become one when
+    // the typed text is converted, and neither belongs in a name or a file name.
+    ControlCharacter,
     // Another listed profile's name gives the same file name.
     FileNameTaken,
 };

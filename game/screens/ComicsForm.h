@@ -26,6 +26,8 @@ public:
 
     bool IsCaptionShown() const { return m_caption_shown; }
     GUIStatic* GetCaption() const { return m_caption; }
+    bool EndsWithoutFade() const { return m_end_without_fade; }
+    bool ClickSkips() const { return m_click_skips; }
 
 private:
     void ReleaseCapture();

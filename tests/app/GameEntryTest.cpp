@@ -274,11 +274,15 @@ namespace {
 
 // Lookups that failed, apart from the fonts' shared opacity texture "32bit", which the
 // font shader names and no data has.
+// Two kinds of name can never name a resource, as names from folders start with a folder or a
+// backslash in lower case: the font shader's opacity "32bit" and the controls' "GUI_SOUND_*".
 std::size_t UnexpectedMisses(const std::string& log)
 {
     std::size_t misses = 0;
     for (std::size_t at = log.find("not found"); at != std::string::npos; at = log.find("not found", at + 1)) {
-        if (log.rfind("Resource:32bit", at) != at - std::string("Resource:32bit ").size())
+        const std::size_t line = log.rfind("Resource:", at);
+        const std::string name = line == std::string::npos ? std::string() : log.substr(line + 9, at - line - 10);
+        if (name != "32bit" && name.rfind("GUI_SOUND_", 0) != 0)
             ++misses;
     }
     return misses;
@@ -423,6 +427,25 @@ TEST_F(GameEntryTest, CloseAsksTheExitQuestionAndYesEndsWithTheSaves)
     EXPECT_TRUE(std::filesystem::exists(UserFolder() + "/usersdata/topscores.hsf"));
     const std::string log = testsupport::ReadFile(UserFolder() + "/orvalesca2.html");
     EXPECT_NE(log.find("orvalesca2 Log end: "), std::string::npos) << log;
+    EXPECT_EQ(UnexpectedMisses(log), 0u) << log;
+}
+
+// A new player's first start through the real program: the logo, the first name, each screen
+// the main menu opens, the credits' cursor walk, and "yes" to the exit question.
+TEST_F(GameEntryTest, ANewPlayerWalksTheMenusAndLeavesWithTheSaves)
+{
+    const std::string report = work + "/menu_report.txt";
+    env.push_back("ORV_PLAYER_REPORT=" + report);
+    testsupport::ChildProcess game(ORV_MENU_PLAYER, {}, work, env);
+    int code = -1;
+    ASSERT_TRUE(game.Wait(180000, code)) << "the scripted walk did not end the program";
+    EXPECT_EQ(code, 1);
+    const std::string result = testsupport::ReadFile(report);
+    EXPECT_EQ(result, "done\n");
+    EXPECT_TRUE(std::filesystem::exists(UserFolder() + "/usersdata/profiles.pmf"));
+    const std::string log = testsupport::ReadFile(UserFolder() + "/orvalesca2.html");
+    EXPECT_NE(log.find("orvalesca2 Log end: "), std::string::npos) << log;
+    EXPECT_EQ(log.find("Error"), std::string::npos) << log;
     EXPECT_EQ(UnexpectedMisses(log), 0u) << log;
 }
 

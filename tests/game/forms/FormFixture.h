@@ -17,7 +17,7 @@ class FormFixture : public FontFixture
 public:
     static constexpr float kDt = 1.0f / 60.0f;
 
-    void Frame();
+    virtual void Frame();
 
 protected:
     void SetUp() override;

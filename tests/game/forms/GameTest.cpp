@@ -62,7 +62,8 @@ TEST_F(GameTest, InitPreparesTheGuiKeepsTheSoundsAndEntersTheMenuState)
 
     ASSERT_NE(game->GetMenuState(), nullptr);
     EXPECT_EQ(game->GetCurrentState(), game->GetMenuState());
-    EXPECT_FALSE(game->GetMenuState()->HasWindow());
+    // The main menu is its form.
+    EXPECT_TRUE(game->GetMenuState()->HasWindow());
     game->Update(kDt);
 
     // The player's lists were read (and so made) under the per-user folder.

@@ -1,0 +1,233 @@
+// A player for the entry test: the real program with a script that walks the start-up and the
+// main menu as a new player would, through pushed SDL events between frames: the logo (skipped
+// by a click), the first name typed and confirmed with Enter, the options, the help, the
+// records, the players menu, the hidden cursor walk to the credits, and the exit question
+// answered "yes". One step a presented frame, each waiting for what it needs; prints one line per
+// failed check and "done" when the script ran to its end, into the file ORV_PLAYER_REPORT names.
+
+#include "app/GameEntry.h"
+#include "engine/core/Singletone.h"
+#include "engine/core/cApplication.h"
+#include "game/flow/Game.h"
+#include "game/framework/GameEnterName.h"
+#include "game/framework/GameHelp.h"
+#include "game/framework/GameLogoWindow.h"
+#include "game/framework/GameOptions.h"
+#include "game/framework/GameProfile.h"
+#include "game/framework/GameRecords.h"
+#include "game/framework/GameYesNoBox.h"
+#include "game/framework/MessageBoxes.h"
+#include "game/framework/ProfileList.h"
+#include "game/screens/HelpWindow.h"
+#include "game/screens/MainMenu.h"
+#include "platform/DDrawTesting.h"
+#include "platform/sdl/OsEvent.h"
+#include "platform/sdl/SdlWindow.h"
+#include "tests/support/SdlEvents.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace GameFramework;
+
+namespace {
+
+constexpr int kHeight = 768;
+// Frames a step may wait before the script gives up.
+constexpr int kPatience = 600;
+
+struct Step {
+    std::string what;
+    std::function<bool()> run; // true when the step is done
+};
+
+Uint32 s_tick_event = 0;
+std::vector<Step> s_steps;
+std::size_t s_step = 0;
+int s_waited = 0;
+std::vector<std::string> s_failures;
+std::uint32_t s_frames_seen = 0;
+
+Uint32 WindowId()
+{
+    return SDL_GetWindowID(platform::SdlWindowOf(cApplication::Instance()->GetWindow()));
+}
+
+MainMenu* Menu()
+{
+    return theGame::Instance()->GetMainMenu();
+}
+
+bool Working(const GameForm* form)
+{
+    return form != nullptr && form->IsVisible() && form->GetState() == GameForm::WORKING;
+}
+
+bool Gone(const GameForm* form)
+{
+    return form == nullptr || !form->IsVisible();
+}
+
+void Check(bool ok, const std::string& what)
+{
+    if (!ok)
+        s_failures.push_back(what);
+}
+
+void Do(const std::string& what, std::function<void()> action)
+{
+    s_steps.push_back({ what, [action] {
+                           action();
+                           return true;
+                       } });
+}
+
+void WaitFor(const std::string& what, std::function<bool()> condition)
+{
+    s_steps.push_back({ what, condition });
+}
+
+void MoveTo(int x, int y)
+{
+    Do("move", [x, y] { testsupport::PushMotion(WindowId(), x, kHeight - y, 0, 0); });
+}
+
+void Click(int x, int y)
+{
+    MoveTo(x, y);
+    Do("press", [x, y] { testsupport::PushButton(WindowId(), SDL_BUTTON_LEFT, true, x, kHeight - y); });
+    Do("release", [x, y] { testsupport::PushButton(WindowId(), SDL_BUTTON_LEFT, false, x, kHeight - y); });
+}
+
+void Key(SDL_Scancode key)
+{
+    Do("key down", [key] { testsupport::PushKey(WindowId(), key, true); });
+    Do("key up", [key] { testsupport::PushKey(WindowId(), key, false); });
+}
+
+void BuildScript()
+{
+    WaitFor("the logo", [] { return Working(theGame::Instance()->GetLogoWindow()); });
+    Do("the logo over everything", [] {
+        const GUIWindow* logo = theGame::Instance()->GetLogoWindow();
+        Check(logo->GetParent()->GetChildren().back() == logo, "the logo is not drawn last");
+        Check(Working(GetEnterNameBox()), "no name prompt under the logo");
+    });
+    Click(512, 384);
+    WaitFor("the logo's end", [] { return Gone(theGame::Instance()->GetLogoWindow()); });
+    for (const char* letter : { "A", "n", "n" })
+        Do(std::string("type ") + letter, [letter] { testsupport::PushText(WindowId(), letter); });
+    Key(SDL_SCANCODE_RETURN);
+    WaitFor("the first player", [] { return Gone(GetEnterNameBox()) && GetProfileList()->GetCurrent() != nullptr; });
+    Do("the greeting", [] {
+        Check(ToUtf8(GetProfileList()->GetCurrent()->GetName()) == "Ann", "the player is not Ann");
+        Check(Menu()->FindChild("profile")->GetProperty("text") == "Welcome, Ann!", "no greeting");
+    });
+
+    Click(332, 220);
+    WaitFor("the options", [] { return Working(Menu()->GetOptions()); });
+    Click(692, 290);
+    WaitFor("the help pages", [] { return Working(Menu()->GetHelp()); });
+    Click(812, 200);
+    WaitFor("the second help page", [] { return Menu()->GetHelp()->GetPage() == 1; });
+    Click(512, 200);
+    WaitFor("the help pages closed", [] { return Gone(Menu()->GetHelp()); });
+    Click(692, 200);
+    WaitFor("the options closed", [] { return Gone(Menu()->GetOptions()); });
+
+    Click(332, 140);
+    WaitFor("the help", [] { return Working(Menu()->GetHelpScreen()); });
+    Click(512, 210);
+    WaitFor("the help closed", [] { return Gone(Menu()->GetHelpScreen()); });
+
+    Click(692, 220);
+    WaitFor("the records", [] { return Working(Menu()->GetRecords()); });
+    Do("the records' rows",
+        [] { Check(!Menu()->GetRecords()->FindChild("record_0")->GetProperty("text").empty(), "no records"); });
+    Click(512, 140);
+    WaitFor("the records closed", [] { return Gone(Menu()->GetRecords()); });
+
+    Click(692, 300);
+    WaitFor("the players menu", [] { return Working(Menu()->GetProfileMenu()); });
+    Click(512, 190);
+    WaitFor("the players menu closed", [] { return Gone(Menu()->GetProfileMenu()); });
+
+    // Options, records, exit, then start, three times round the title picture's corners.
+    const int areas[4][2] = { { 302, 670 }, { 722, 670 }, { 722, 450 }, { 302, 450 } };
+    MoveTo(512, 40);
+    for (int lap = 0; lap < 3; ++lap) {
+        for (int area = lap == 0 ? 1 : 0; area < 4; ++area)
+            MoveTo(areas[area][0], areas[area][1]);
+    }
+    WaitFor("the credits", [] { return Menu()->GetCredits() != nullptr; });
+
+    Do("close", [] {
+        SDL_Event e {};
+        e.type = SDL_WINDOWEVENT;
+        e.window.windowID = WindowId();
+        e.window.event = SDL_WINDOWEVENT_CLOSE;
+        SDL_PushEvent(&e);
+    });
+    WaitFor("the exit question", [] { return Working(GetYesNoBox()); });
+    Click(402, 290);
+}
+
+void RunStep()
+{
+    if (!theGame::Exists())
+        return;
+    const platform::DDrawTrace& trace = platform::GetDDrawTrace();
+    if (trace.presentBlts + trace.flips == s_frames_seen || s_step >= s_steps.size())
+        return;
+    s_frames_seen = trace.presentBlts + trace.flips;
+    if (s_steps[s_step].run()) {
+        ++s_step;
+        s_waited = 0;
+    } else if (++s_waited > kPatience) {
+        s_failures.push_back("gave up waiting for " + s_steps[s_step].what);
+        s_step = s_steps.size();
+    }
+}
+
+void OnEvent(const platform::OsEvent& event, void*)
+{
+    if (event.sdl.type == s_tick_event)
+        RunStep();
+}
+
+Uint32 Wake(Uint32 interval, void*)
+{
+    SDL_Event e {};
+    e.type = s_tick_event;
+    SDL_PushEvent(&e);
+    return interval;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    BuildScript();
+    const std::size_t count = s_steps.size();
+    SDL_InitSubSystem(SDL_INIT_TIMER | SDL_INIT_EVENTS);
+    s_tick_event = SDL_RegisterEvents(1);
+    platform::AddRawEventListener(&OnEvent, nullptr);
+    const SDL_TimerID timer = SDL_AddTimer(20, &Wake, nullptr);
+    const int code = GameMain(argc, argv);
+    SDL_RemoveTimer(timer);
+    platform::RemoveRawEventListener(&OnEvent, nullptr);
+    SingletoneBase::DestroyAll();
+    const char* report = std::getenv("ORV_PLAYER_REPORT");
+    std::ofstream out(report != nullptr ? report : "/dev/null");
+    for (const std::string& failure : s_failures)
+        out << failure << "\n";
+    out << (s_step == count ? "done" : "stopped at " + std::to_string(s_step) + " of " + std::to_string(count)) << "\n";
+    SDL_QuitSubSystem(SDL_INIT_TIMER | SDL_INIT_EVENTS);
+    return code;
+}
