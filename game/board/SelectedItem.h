@@ -12,6 +12,8 @@ public:
     SelectedItem(const SelectedItem&) = delete;
     SelectedItem& operator=(const SelectedItem&) = delete;
 
+    void Render() {}
+
     // Null when nothing is selected.
     Cell* m_selected_cell { nullptr };
 };

@@ -2,6 +2,7 @@
 
 #include "game/board/ParticleManager.h"
 #include "game/flow/GameLayers.h"
+#include "game/flow/GameLogic.h"
 #include "game/flow/GameProfileCreator.h"
 #include "game/framework/GameFormState.h"
 #include "game/framework/ProfileManager.h"
@@ -67,6 +68,7 @@ Game::Game()
 
 Game::~Game()
 {
+    m_stage_flow = cSharedPtr<GameFramework::GameState>();
     m_menu_state = cSharedPtr<GameFramework::GameState>();
     m_preloaded_forms.clear();
     m_preloaded_sounds.clear();
@@ -84,12 +86,18 @@ void Game::Init()
     GameFramework::GameStateOwner owner;
     owner.game = this;
     m_menu_state = cSharedPtr<GameFramework::GameState>(new GameFramework::GameFormState(owner, nullptr));
+    m_stage_flow = cSharedPtr<GameFramework::GameState>(new GameLogic(owner, m_menu_state.Get()));
     SetCurrentState(m_menu_state.Get());
 }
 
 void Game::Update(float dt)
 {
     GameBase::Update(dt);
+}
+
+void Game::OnStartGame(GUIWindow*)
+{
+    SetCurrentState(m_stage_flow.Get());
 }
 
 theGame::theGame() = default;

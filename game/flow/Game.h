@@ -9,6 +9,8 @@
 
 #include <vector>
 
+class GUIWindow;
+
 namespace GameFramework {
 class GameState;
 }
@@ -28,7 +30,11 @@ public:
     void Init() override;
     void Update(float dt) override;
 
+    // "on_start_game": the stage flow becomes the current state.
+    void OnStartGame(GUIWindow*);
+
     GameFramework::GameState* GetMenuState() const { return m_menu_state.Get(); }
+    GameFramework::GameState* GetStageFlow() const { return m_stage_flow.Get(); }
     const std::vector<cResourcePtr<cSoundResource>>& GetPreloadedSounds() const { return m_preloaded_sounds; }
     const std::vector<cResourcePtr<GUIFormResource>>& GetPreloadedForms() const { return m_preloaded_forms; }
 
@@ -36,6 +42,7 @@ private:
     std::vector<cResourcePtr<GUIFormResource>> m_preloaded_forms;
     std::vector<cResourcePtr<cSoundResource>> m_preloaded_sounds;
     cSharedPtr<GameFramework::GameState> m_menu_state;
+    cSharedPtr<GameFramework::GameState> m_stage_flow;
 };
 
 // The one game object; it joins the singleton registry after every singleton its Init made.
