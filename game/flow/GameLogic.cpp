@@ -525,7 +525,11 @@ void GameLogic::SetFade(bool show)
         m_fade_form = new GameForm("fade", nullptr);
         m_fade_form->SetLayout("gui\\windows\\fade");
     }
-    if (show != m_fade_form->IsVisible()) {
+    // A fade still going out counts as hidden, so that asking for it again brings it back
+    // instead of leaving the flow waiting for a fade that never comes.
+    const int state = m_fade_form->GetState();
+    const bool shown = state == GameForm::APPEARING || state == GameForm::WORKING;
+    if (show != shown) {
         if (show)
             m_fade_form->Show();
         else

@@ -3,7 +3,10 @@
 DialogScreen::DialogScreen(GUIWindow* owner)
     : GameMenuBase("dialogs", nullptr)
     , m_owner(owner)
-{}
+{
+    // Without a layout nothing hides it yet.
+    SetState(HIDDEN);
+}
 
 DialogScreen::~DialogScreen() = default;
 

@@ -12,6 +12,8 @@ StageScreen::StageScreen(GameLogic* owner)
 {
     GetProperties().BindValue<bool>("last_location", &m_last_location);
     m_trophy_screen = new TrophyScreen();
+    // Without a layout nothing hides it yet.
+    SetState(HIDDEN);
 }
 
 // The trophy room lives in the window tree like the journal itself.
