@@ -13,7 +13,13 @@
 #include "game/board/LevelResource.h"
 #include "game/board/LinkManager.h"
 #include "game/board/MoveLineManager.h"
+#include "game/board/ExplosionManager.h"
+#include "game/board/ParticleManager.h"
 #include "game/board/Selector.h"
+#include "game/board/ConnectionManager.h"
+#include "game/flow/GameLogicConfig.h"
+#include "game/flow/GamePanel.h"
+#include "game/flow/Sand.h"
 #include "game/flow/Game.h"
 #include "game/flow/GameLogic.h"
 #include "game/flow/GameScreen.h"
@@ -40,12 +46,34 @@ void PlayFixture::SetUp()
     config->Load();
 }
 
+namespace {
+
+template <class T>
+void DeleteIfExists()
+{
+    if (T::Exists())
+        delete T::Instance();
+}
+
+} // namespace
+
 void PlayFixture::TearDown()
 {
-    // As at exit: the window tree goes before the game, whose stage flow then leaves its
-    // windows alone.
     if (theGame::Exists())
         delete theGame::Instance();
+    // The board and the panel let go of their windows while the GUI still stands, so that the
+    // next test makes them afresh.
+    DeleteIfExists<ChipManager>();
+    DeleteIfExists<MoveLineManager>();
+    DeleteIfExists<LinkManager>();
+    DeleteIfExists<Selector>();
+    DeleteIfExists<Sand>();
+    DeleteIfExists<GamePanel>();
+    DeleteIfExists<ExplosionManager>();
+    DeleteIfExists<ParticleManager>();
+    DeleteIfExists<ConnectionManager>();
+    DeleteIfExists<CellManager>();
+    DeleteIfExists<GameLogicConfig>();
     FormFixture::TearDown();
 }
 
@@ -53,6 +81,10 @@ void PlayFixture::StartGame(const char16_t* player)
 {
     m_game = theGame::CreateInstance();
     GameFramework::ProfileList* profiles = GameFramework::ProfileManager::Instance()->GetProfiles();
+    // The player folder outlives a test: an earlier test's player goes first.
+    if (profiles->FindProfile(player) != nullptr) {
+        ASSERT_TRUE(profiles->Delete(player));
+    }
     ASSERT_NE(profiles->Create(player), nullptr);
     ASSERT_TRUE(profiles->Select(player));
 }
@@ -81,13 +113,17 @@ void PlayFixture::Ticks(int count)
         Tick();
 }
 
-void PlayFixture::ClickMouse()
+void PlayFixture::Mouse(bool down)
 {
     const Uint32 window = SDL_GetWindowID(platform::SdlWindowOf(cApplication::Instance()->GetWindow()));
-    testsupport::PushButton(window, SDL_BUTTON_LEFT, true, 512, 384);
+    testsupport::PushButton(window, SDL_BUTTON_LEFT, down, 512, 384);
     Tick();
-    testsupport::PushButton(window, SDL_BUTTON_LEFT, false, 512, 384);
-    Tick();
+}
+
+void PlayFixture::ClickMouse()
+{
+    Mouse(true);
+    Mouse(false);
 }
 
 void PlayFixture::BoardStep()

@@ -28,6 +28,8 @@ protected:
     void Ticks(int count);
     // A left press and release at the screen's centre, a frame each.
     void ClickMouse();
+    // The left button goes down or up at the screen's centre, with a frame.
+    void Mouse(bool down);
     // Frames until the test holds or the limit is reached; true when it held.
     template <class Test>
     bool TickUntil(Test test, int limit = 3000)
