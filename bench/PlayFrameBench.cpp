@@ -86,7 +86,8 @@ bool WriteLevels()
     for (const int side : { 9, 14, 20 }) {
         LevelData data;
         std::string error;
-        const std::string description = "board grid " + std::to_string(side) + " " + std::to_string(side) + "\nat 0 0 k\n";
+        const std::string description
+            = "board grid " + std::to_string(side) + " " + std::to_string(side) + "\nat 0 0 k\n";
         if (!BuildLevelFromDescription(description, data, error))
             return false;
         cMemoryStream stream;

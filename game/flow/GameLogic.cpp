@@ -164,12 +164,22 @@ void GameLogic::LeaveAction(int old, int next)
 void GameLogic::EntryAction(int state)
 {
     switch (state) {
-    case 1: SetState(3); break;
-    case 2: EnterComics(); break;
+    case 1:
+        SetState(3);
+        break;
+    case 2:
+        EnterComics();
+        break;
     case 3:
-    case 12: EnterStageMap(); break;
-    case 4: EnterShop(); break;
-    case 5: EnterLevelDialogue(); break;
+    case 12:
+        EnterStageMap();
+        break;
+    case 4:
+        EnterShop();
+        break;
+    case 5:
+        EnterLevelDialogue();
+        break;
     case 7:
         if (m_level_played && CurrentTopScore != nullptr && CurrentProfile != nullptr) {
             CurrentTopScore->AddScore(CurrentProfile->GetName(), CurrentProfile->m_score);
@@ -179,59 +189,121 @@ void GameLogic::EntryAction(int state)
             m_stage_screen->SetState(GameForm::WORKING);
         SetFade(true);
         break;
-    case 8: LeaveToMainMenu(); break;
-    case 9: EnterPlay(); break;
-    case 10: EnterLevelResult(); break;
-    case 13: EnterLeavePlay(); break;
-    case 14: EnterResults(); break;
-    case 16: EnterBackToJournal(); break;
-    case 18: EnterLevelWon(); break;
+    case 8:
+        LeaveToMainMenu();
+        break;
+    case 9:
+        EnterPlay();
+        break;
+    case 10:
+        EnterLevelResult();
+        break;
+    case 13:
+        EnterLeavePlay();
+        break;
+    case 14:
+        EnterResults();
+        break;
+    case 16:
+        EnterBackToJournal();
+        break;
+    case 18:
+        EnterLevelWon();
+        break;
     case 19:
         CloseOverlays();
         if (m_game_screen != nullptr)
             m_game_screen->SetPhase(3);
         break;
-    case 20: EnterFinalDialogue(); break;
-    case 21: EnterFinalComics(); break;
-    case 22: EnterTrophyRoom(); break;
-    case 23: EnterSuspendTrophyRoom(); break;
+    case 20:
+        EnterFinalDialogue();
+        break;
+    case 21:
+        EnterFinalComics();
+        break;
+    case 22:
+        EnterTrophyRoom();
+        break;
+    case 23:
+        EnterSuspendTrophyRoom();
+        break;
     case 24:
         if (m_stage_screen != nullptr)
             m_stage_screen->ResumeTrophyScreen();
         break;
-    case 27: SetFade(true); break;
+    case 27:
+        SetFade(true);
+        break;
     case 28:
     case 29:
         if (m_previous_state != 28)
             m_return_state = m_previous_state;
         break;
-    case 30: m_return_state = 30; break;
-    default: break;
+    case 30:
+        m_return_state = 30;
+        break;
+    default:
+        break;
     }
 }
 
 void GameLogic::Update(float dt)
 {
     switch (m_state) {
-    case 2: UpdateComics(); break;
-    case 3: UpdateStageMap(); break;
-    case 5: UpdateLevelDialogue(); break;
-    case 6: UpdateDialogueWait(); break;
-    case 7: UpdateToMainMenu(); break;
-    case 12: UpdateStageOpening(); break;
-    case 14: UpdateResults(); break;
-    case 16: UpdateBackToJournal(); break;
-    case 17: UpdatePageTurn(); break;
+    case 2:
+        UpdateComics();
+        break;
+    case 3:
+        UpdateStageMap();
+        break;
+    case 5:
+        UpdateLevelDialogue();
+        break;
+    case 6:
+        UpdateDialogueWait();
+        break;
+    case 7:
+        UpdateToMainMenu();
+        break;
+    case 12:
+        UpdateStageOpening();
+        break;
+    case 14:
+        UpdateResults();
+        break;
+    case 16:
+        UpdateBackToJournal();
+        break;
+    case 17:
+        UpdatePageTurn();
+        break;
     case 22:
-    case 24: UpdateTrophyRoom(); break;
-    case 25: UpdateStartLevel(); break;
-    case 26: UpdateHideJournal(); break;
-    case 27: UpdateFadeToPlay(); break;
-    case 28: UpdateTimedHint(dt); break;
-    case 31: UpdateMinigame(); break;
-    case 32: UpdateMinigameOutro(); break;
-    case 33: UpdateMinigameIntro(); break;
-    default: break;
+    case 24:
+        UpdateTrophyRoom();
+        break;
+    case 25:
+        UpdateStartLevel();
+        break;
+    case 26:
+        UpdateHideJournal();
+        break;
+    case 27:
+        UpdateFadeToPlay();
+        break;
+    case 28:
+        UpdateTimedHint(dt);
+        break;
+    case 31:
+        UpdateMinigame();
+        break;
+    case 32:
+        UpdateMinigameOutro();
+        break;
+    case 33:
+        UpdateMinigameIntro();
+        break;
+    default:
+        break;
     }
 }
 
@@ -430,8 +502,8 @@ void GameLogic::SelectStage(int index)
     m_current_stage = &stages[static_cast<std::size_t>(index)];
     const Profile* profile = CurrentProfile;
     SelectLevel(profile != nullptr && profile->m_stage < profile->m_stage_progress ? 0
-            : profile != nullptr                                                ? profile->m_level_progress
-                                                                                : 0);
+            : profile != nullptr                                                   ? profile->m_level_progress
+                                                                                   : 0);
 }
 
 int GameLogic::SelectLevel(int index)

@@ -37,7 +37,8 @@ public:
     static constexpr int kNoHint = 28;
 
     // Without an owner the flow switches nowhere when it leaves for the main menu.
-    explicit GameLogic(const GameFramework::GameStateOwner& owner = {}, GameFramework::GameState* returnState = nullptr);
+    explicit GameLogic(
+        const GameFramework::GameStateOwner& owner = {}, GameFramework::GameState* returnState = nullptr);
     // The screens live in the window tree and go with it; only what the flow made outside it
     // (a shown sub-form, queued comics pages) is deleted here, and only while the window
     // manager still stands.

@@ -25,10 +25,10 @@ const Vector3 kPointerOffset(20.0f, 20.0f, 0.0f);
 
 const char* TextIdOf(int kind)
 {
-    static const std::array<const char*, GameLogic::kHintKinds> kTexts = { "hint_0", "hint_1", "hint_2",
-        "hint_3", "hint_4", "hint_5", "hint_6", "hint_7", "hint_8", "hint_9", "hint_10", "hint_11", "hint_12",
-        "hint_13", "hint_14", "hint_15", "hint_16", "hint_17", "hint_18", "minigame_0_help", "minigame_1_help",
-        "minigame_2_help", "minigame_3_help", "minigame_4_help", "hint_19", "hint_20", "hint_21", "hint_0" };
+    static const std::array<const char*, GameLogic::kHintKinds> kTexts = { "hint_0", "hint_1", "hint_2", "hint_3",
+        "hint_4", "hint_5", "hint_6", "hint_7", "hint_8", "hint_9", "hint_10", "hint_11", "hint_12", "hint_13",
+        "hint_14", "hint_15", "hint_16", "hint_17", "hint_18", "minigame_0_help", "minigame_1_help", "minigame_2_help",
+        "minigame_3_help", "minigame_4_help", "hint_19", "hint_20", "hint_21", "hint_0" };
     return kTexts[static_cast<std::size_t>(kind)];
 }
 
@@ -60,8 +60,8 @@ bool ModelBox(GUIWindow* window, const Vector3& at, Vector3& min, Vector3& max)
 
 GUIWindow* GameLogic::HintChild(const char* name)
 {
-    GameForm* form = std::string(name) == "text" || std::string(name) == "game_help_window" ? m_help_form
-                                                                                              : m_click_here_form;
+    GameForm* form
+        = std::string(name) == "text" || std::string(name) == "game_help_window" ? m_help_form : m_click_here_form;
     GUIWindow* child = form != nullptr ? form->FindChild(name) : nullptr;
     if (child == nullptr && form != nullptr) {
         const std::string key = form->GetName() + "/" + name;
@@ -111,7 +111,8 @@ void GameLogic::MoveHelpWhenCovering(GUIWindow* arrow, const Vector3& at, bool f
         return;
     arrowMin.y -= 20.0f;
     arrowMax.y += 20.0f;
-    bool overlap = arrowMin.x <= helpMax.x && helpMin.x <= arrowMax.x && arrowMin.y <= helpMax.y && helpMin.y <= arrowMax.y;
+    bool overlap
+        = arrowMin.x <= helpMax.x && helpMin.x <= arrowMax.x && arrowMin.y <= helpMax.y && helpMin.y <= arrowMax.y;
     if (!flat)
         overlap = overlap && arrowMin.z <= helpMax.z && helpMin.z <= arrowMax.z;
     if (overlap)

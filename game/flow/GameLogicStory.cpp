@@ -47,7 +47,8 @@ void GameLogic::EnterLevelDialogue()
     SetState(3);
 }
 
-void GameLogic::UpdateLevelDialogue() {}
+void GameLogic::UpdateLevelDialogue()
+{}
 
 void GameLogic::UpdateDialogueWait()
 {
@@ -68,7 +69,8 @@ void GameLogic::EnterFinalComics()
     PlayComics({ "gui\\comics\\comics_7\\comics_7_0", "gui\\comics\\comics_7\\comics_7_1", "gui\\credits\\credits" });
 }
 
-void GameLogic::UpdateMinigame() {}
+void GameLogic::UpdateMinigame()
+{}
 
 void GameLogic::UpdateMinigameOutro()
 {

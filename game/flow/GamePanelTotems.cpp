@@ -134,7 +134,8 @@ void GamePanel::OnTotemChecked(GUIWindow* icon)
             if (Chip* chip = ChipManager::Instance()->FindChip(1, 1, false)) {
                 Cell* cell = chip->GetCell();
                 if (cell)
-                    m_stage_flow->ShowTutorialHint(kTotemChoicePrompt, false, Vector3(cell->GetX(), cell->GetY(), 0.0f));
+                    m_stage_flow->ShowTutorialHint(
+                        kTotemChoicePrompt, false, Vector3(cell->GetX(), cell->GetY(), 0.0f));
                 Selector::Instance()->m_forced_cell = cell;
             }
         }

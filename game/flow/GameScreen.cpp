@@ -193,8 +193,8 @@ void GameScreen::Shake()
 void GameScreen::ApplyColours()
 {
     if (m_background != nullptr)
-        m_background->SetColor(Color { m_background_colour[0], m_background_colour[1], m_background_colour[2],
-                                   m_background_colour[3] },
+        m_background->SetColor(
+            Color { m_background_colour[0], m_background_colour[1], m_background_colour[2], m_background_colour[3] },
             true);
     if (m_path_form != nullptr)
         m_path_form->SetColor(Color { m_path_colour[0], m_path_colour[1], m_path_colour[2], m_path_colour[3] }, true);
@@ -205,8 +205,8 @@ void GameScreen::DimBackground(float delta)
     for (std::size_t i = 0; i < 3; ++i)
         m_background_colour[i] = std::clamp(m_background_colour[i] + delta, 0.5f, 1.0f);
     if (m_background != nullptr)
-        m_background->SetColor(Color { m_background_colour[0], m_background_colour[1], m_background_colour[2],
-                                   m_background_colour[3] },
+        m_background->SetColor(
+            Color { m_background_colour[0], m_background_colour[1], m_background_colour[2], m_background_colour[3] },
             true);
 }
 
@@ -260,12 +260,15 @@ void GameScreen::SetPhase(int phase)
         PlaySound(kLevelComplete);
         m_level_complete_text->Show();
         break;
-    case 11: m_rune_pending = true; break;
+    case 11:
+        m_rune_pending = true;
+        break;
     case 12:
         PlaySound(kLevelLose);
         m_time_is_up_text->Show();
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -303,9 +306,13 @@ bool GameScreen::WorkingStep(float dt)
         ApplyColours();
         IntroFrame(dt, kRevealSpeed);
         break;
-    case 2: PlayFrame(dt); break;
+    case 2:
+        PlayFrame(dt);
+        break;
     case 3:
-    case 4: SettleFrame(m_phase == 4, dt); break;
+    case 4:
+        SettleFrame(m_phase == 4, dt);
+        break;
     case 7:
         if (m_stage_flow == nullptr || !m_stage_flow->IsHintShown()) {
             if (m_stage_flow != nullptr)
@@ -357,8 +364,11 @@ bool GameScreen::WorkingStep(float dt)
         }
         break;
     }
-    case 11: RuneFrame(dt); break;
-    default: break;
+    case 11:
+        RuneFrame(dt);
+        break;
+    default:
+        break;
     }
     return GameForm::WorkingStep(dt);
 }
@@ -367,7 +377,8 @@ void GameScreen::PlayFrame(float dt)
 {
     DimBackground(-0.4f * dt);
     GamePanel* panel = GamePanel::Instance();
-    if (panel->IsMenuOpen() || (m_stage_flow != nullptr && m_stage_flow->IsTrophyRoomVisible()) || GameFramework::IsMessageBoxVisible())
+    if (panel->IsMenuOpen() || (m_stage_flow != nullptr && m_stage_flow->IsTrophyRoomVisible())
+        || GameFramework::IsMessageBoxVisible())
         return;
     ParticleManager::Instance()->Update(dt);
     if (m_stage_flow == nullptr || m_stage_flow->GetState() != kTotemLessonState)

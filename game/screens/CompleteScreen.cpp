@@ -270,6 +270,7 @@ void CompleteScreen::RevealStep(float dt)
         if (m_back_to_game != nullptr)
             m_back_to_game->SetVisible(true);
         break;
-    default: break;
+    default:
+        break;
     }
 }

@@ -112,13 +112,15 @@ TEST_F(PlayFlowTest, AFreshPlayerWinsTheFirstLevelLosesTheNextAndKeepsTheRecords
     EXPECT_EQ(Flow()->GetState(), 24);
     EXPECT_TRUE(Flow()->IsTrophyRoomVisible());
     TrophyScreen* room = Flow()->GetStageScreen()->GetTrophyScreen();
-    ASSERT_TRUE(TickUntil([&] {
-        if (room->GetState() == GameForm::WORKING) {
-            ClickMouse();
-            room->OnBack(nullptr);
-        }
-        return Flow()->GetState() == 13;
-    }, 900));
+    ASSERT_TRUE(TickUntil(
+        [&] {
+            if (room->GetState() == GameForm::WORKING) {
+                ClickMouse();
+                room->OnBack(nullptr);
+            }
+            return Flow()->GetState() == 13;
+        },
+        900));
     EXPECT_EQ(profile->m_level_progress, 1);
     EXPECT_EQ(Flow()->GetLevelIndex(), 1);
     ASSERT_TRUE(TickUntil([&] { return screen->GetContinuePrompt()->IsVisible(); }, 900));
@@ -138,11 +140,13 @@ TEST_F(PlayFlowTest, AFreshPlayerWinsTheFirstLevelLosesTheNextAndKeepsTheRecords
     GamePanel* panel = GamePanel::Instance();
     panel->m_used_time = panel->m_level_time - 0.5f;
     m_board_driven = false;
-    ASSERT_TRUE(TickUntil([&] {
-        if (Flow()->GetState() == 28 && Flow()->IsHintShown())
-            ClickMouse();
-        return screen->GetPhase() >= 12 || Flow()->GetState() == 3;
-    }, 3000));
+    ASSERT_TRUE(TickUntil(
+        [&] {
+            if (Flow()->GetState() == 28 && Flow()->IsHintShown())
+                ClickMouse();
+            return screen->GetPhase() >= 12 || Flow()->GetState() == 3;
+        },
+        3000));
     ASSERT_TRUE(TickUntil([&] { return Flow()->GetState() == 3; }, 1200));
     EXPECT_EQ(profile->m_level_progress, 1);
     EXPECT_EQ(profile->m_medals.count(1), 0u);

@@ -141,7 +141,8 @@ TEST_F(PlayScreenTest, TheFirstPromptKeepsInputOffUntilAKeyChipCanBeShown)
 
 // Leaving the game in any phase of a level lets every window and board object go cleanly.
 class PlayQuitTest : public PlayScreenTest, public testing::WithParamInterface<int>
-{};
+{
+};
 
 TEST_P(PlayQuitTest, TheGameCanBeQuitInThisPhase)
 {

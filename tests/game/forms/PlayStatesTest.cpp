@@ -95,7 +95,8 @@ TEST_F(PlayStatesTest, AWonLevelGetsItsMedalCoinsAndTrophiesByItsTime)
         ASSERT_NE(Results(), nullptr);
         EXPECT_EQ(Results()->GetProperty("medal"), c.medal);
         EXPECT_EQ(Results()->GetProperty("bonus"), c.bonus);
-        EXPECT_EQ(Results()->GetProperty("coins"), std::to_string(level->coins[static_cast<std::size_t>(c.coinsIndex)]));
+        EXPECT_EQ(
+            Results()->GetProperty("coins"), std::to_string(level->coins[static_cast<std::size_t>(c.coinsIndex)]));
         EXPECT_EQ(Results()->GetProperty("level_id"), "0");
         EXPECT_EQ(m_profile->m_medals[0], c.best);
         EXPECT_EQ(m_profile->m_trophies[kLuckTrophy], c.luck);
@@ -173,9 +174,8 @@ TEST_F(PlayStatesTest, StatesKeepOrHideTheJournalAndTheTrophyRoomAsAsked)
     EXPECT_EQ(Flow()->GetState(), 3);
 
     // Leaving the journal for the story or a hint keeps it; anything else hides it.
-    for (const auto& [next, kept] :
-        { std::pair { 2, true }, std::pair { 5, true }, std::pair { 12, true }, std::pair { 28, true },
-            std::pair { 19, false }, std::pair { 25, false } }) {
+    for (const auto& [next, kept] : { std::pair { 2, true }, std::pair { 5, true }, std::pair { 12, true },
+             std::pair { 28, true }, std::pair { 19, false }, std::pair { 25, false } }) {
         Flow()->SetStateDirectly(3);
         journal->SetState(GameForm::WORKING);
         Flow()->SetState(next);
@@ -331,8 +331,8 @@ TEST_F(PlayStatesTest, TheLastLevelAwardsTheLowestBestMedalAsTheCompleteTrophy)
     Flow()->SelectLevel(static_cast<int>(stages.back().levels.size()) - 1);
     ASSERT_TRUE(Flow()->IsLastLevel());
     Win(300.0f, 250.0f);
-    for (const auto& [medals, grade] : { std::pair { std::vector<int> { 3, 2, 3 }, 2 },
-             std::pair { std::vector<int> { 3, 0, 3 }, 0 } }) {
+    for (const auto& [medals, grade] :
+        { std::pair { std::vector<int> { 3, 2, 3 }, 2 }, std::pair { std::vector<int> { 3, 0, 3 }, 0 } }) {
         m_profile->m_medals.clear();
         for (std::size_t i = 0; i < medals.size(); ++i)
             m_profile->m_medals[static_cast<int>(i)] = medals[i];
