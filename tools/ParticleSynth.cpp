@@ -195,6 +195,11 @@ ParticleFile BoardEffect(const EffectLine& line)
 
 } // namespace
 
+ParticleFile RunChipParticles()
+{
+    return BoardEffect({ "run_chip", false, 60.0f, 1.0f, 0.5f, 20.0f, 5.0f, { 1.0f, 0.9f, 0.55f, 1.0f } });
+}
+
 std::vector<NamedParticles> BoardEffectParticles()
 {
     std::vector<NamedParticles> effects;

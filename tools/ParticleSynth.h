@@ -40,5 +40,8 @@ struct NamedParticles {
 // totem_explosion, totem_destroy) are single bursts; the others emit steadily for their cycle,
 // which their owners may loop.
 std::vector<NamedParticles> BoardEffectParticles();
+// The play screen's intro trail that runs along each move line: a steady stream of small
+// sparks left behind the moving emitter; its owner sets how long it emits.
+ParticleFile RunChipParticles();
 
 } // namespace modelgen

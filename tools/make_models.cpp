@@ -123,7 +123,8 @@ int main(int argc, char** argv)
     ok &= Save(particles / "spark_alpha.tga", imagegen::EncodeTga(imagegen::SpotPicture(32)));
     ok &= Save(particles / "particles.resource", kParticleList);
     const std::filesystem::path effects = data / "particle systems";
-    const std::vector<modelgen::NamedParticles> board = modelgen::BoardEffectParticles();
+    std::vector<modelgen::NamedParticles> board = modelgen::BoardEffectParticles();
+    board.push_back({ "run_chip", modelgen::RunChipParticles() });
     for (const modelgen::NamedParticles& effect : board)
         ok &= Save(effects / (effect.name + ".psf"), modelgen::WriteParticleFile(effect.file));
     ok &= Save(effects / "particle systems.resource", EffectList(board));

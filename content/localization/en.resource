@@ -309,6 +309,41 @@
       <text id="CREDITS_0" text="Spell of Orvalesca"/>
       <text id="CREDITS_1" text="Made by the Halvernox Play team"/>
       <text id="CREDITS_2" text="Thank you for playing"/>
+      <text id="LEVEL_COMPLETE" text="Level complete!"/>
+      <text id="TIME_IS_UP" text="Time is up!"/>
+      <text id="CLICK_HERE" text="Click here"/>
+      <text id="hint_0" text="Swap two neighbouring chips to line up three of a colour."/>
+      <text id="hint_1" text="Bring the keys down: a key scored in a row flies to the panel."/>
+      <text id="hint_2" text="The clock: finish before the sand runs out for a better medal."/>
+      <text id="hint_3" text="Your score and the keys still to collect."/>
+      <text id="hint_4" text="That swap makes no row of three, so the chips go back."/>
+      <text id="hint_5" text="A totem is ready: click it, then the board, to cast its spell."/>
+      <text id="hint_6" text="Rows of four or more leave stronger chips behind."/>
+      <text id="hint_7" text="Cascades score more the longer they run."/>
+      <text id="hint_8" text="Ice: score the chip once to break it free."/>
+      <text id="hint_9" text="Stone does not match; clear the chips around it."/>
+      <text id="hint_10" text="A tough chip needs two rows to break."/>
+      <text id="hint_11" text="No moves are left: the board is dealt anew."/>
+      <text id="hint_12" text="Buy goods here with the coins you collect."/>
+      <text id="hint_13" text="An upgrade makes your bombs stronger."/>
+      <text id="hint_14" text="Put a totem into a slot to take it into play."/>
+      <text id="hint_15" text="Bonuses help you in every level."/>
+      <text id="hint_16" text="Each slot holds one totem."/>
+      <text id="hint_17" text="Leave the shop to start the level."/>
+      <text id="hint_19" text="The bookmarks lead to the levels you have opened."/>
+      <text id="hint_20" text="Fill the mana flask to wake a totem."/>
+      <text id="hint_21" text="New goods are waiting in the shop."/>
+      <text id="gold_bonus" text="Gold medal! Its coins are yours."/>
+      <text id="silver_bonus" text="Silver medal! Its coins are yours."/>
+      <text id="bronze_bonus" text="Bronze medal! Its coins are yours."/>
+      <text id="no_bonus" text="No new medal this time."/>
+      <text id="RESULT_YOUR_TIME" text="Your time"/>
+      <text id="RESULT_LEVEL_SCORE" text="Level score"/>
+      <text id="RESULT_TIME_BONUS" text="Time bonus"/>
+      <text id="RESULT_MANA_BONUS" text="Mana bonus"/>
+      <text id="RESULT_COINS" text="Coins"/>
+      <text id="RESULT_BEST_SCORE" text="Best score"/>
+      <text id="RESULT_BEST_TIME" text="Best time"/>
     </section>
     <section name="trophy_help">
       <text id="inactive_0" text="Not won yet: Win levels without spells."/>

@@ -309,6 +309,41 @@
       <text id="CREDITS_0" text="Заклятие Орвалески"/>
       <text id="CREDITS_1" text="Сделано командой Halvernox Play"/>
       <text id="CREDITS_2" text="Спасибо за игру"/>
+      <text id="LEVEL_COMPLETE" text="Уровень пройден!"/>
+      <text id="TIME_IS_UP" text="Время вышло!"/>
+      <text id="CLICK_HERE" text="Щёлкните здесь"/>
+      <text id="hint_0" text="Поменяйте местами две соседние фишки, чтобы собрать три одного цвета."/>
+      <text id="hint_1" text="Опустите ключи вниз: ключ в собранном ряду летит на панель."/>
+      <text id="hint_2" text="Часы: успейте до конца песка, чтобы получить медаль получше."/>
+      <text id="hint_3" text="Ваши очки и ключи, которые ещё нужно собрать."/>
+      <text id="hint_4" text="Такой обмен не даёт ряда из трёх, и фишки возвращаются."/>
+      <text id="hint_5" text="Тотем готов: щёлкните его, а затем поле, чтобы применить заклинание."/>
+      <text id="hint_6" text="Ряды из четырёх и более оставляют сильные фишки."/>
+      <text id="hint_7" text="Чем длиннее каскад, тем больше очков."/>
+      <text id="hint_8" text="Лёд: соберите фишку один раз, чтобы освободить её."/>
+      <text id="hint_9" text="Камень не собирается; убирайте фишки вокруг него."/>
+      <text id="hint_10" text="Прочную фишку нужно собрать дважды."/>
+      <text id="hint_11" text="Ходов не осталось: поле раздаётся заново."/>
+      <text id="hint_12" text="Здесь можно купить товары за собранные монеты."/>
+      <text id="hint_13" text="Улучшение делает ваши бомбы сильнее."/>
+      <text id="hint_14" text="Поставьте тотем в ячейку, чтобы взять его в игру."/>
+      <text id="hint_15" text="Бонусы помогают на каждом уровне."/>
+      <text id="hint_16" text="В каждой ячейке помещается один тотем."/>
+      <text id="hint_17" text="Выйдите из лавки, чтобы начать уровень."/>
+      <text id="hint_19" text="Закладки ведут к открытым уровням."/>
+      <text id="hint_20" text="Наполните флакон маны, чтобы пробудить тотем."/>
+      <text id="hint_21" text="В лавке появились новые товары."/>
+      <text id="gold_bonus" text="Золотая медаль! Монеты ваши."/>
+      <text id="silver_bonus" text="Серебряная медаль! Монеты ваши."/>
+      <text id="bronze_bonus" text="Бронзовая медаль! Монеты ваши."/>
+      <text id="no_bonus" text="На этот раз без новой медали."/>
+      <text id="RESULT_YOUR_TIME" text="Ваше время"/>
+      <text id="RESULT_LEVEL_SCORE" text="Очки уровня"/>
+      <text id="RESULT_TIME_BONUS" text="Бонус за время"/>
+      <text id="RESULT_MANA_BONUS" text="Бонус за ману"/>
+      <text id="RESULT_COINS" text="Монеты"/>
+      <text id="RESULT_BEST_SCORE" text="Лучший счёт"/>
+      <text id="RESULT_BEST_TIME" text="Лучшее время"/>
     </section>
     <section name="trophy_help">
       <text id="inactive_0" text="Ещё не получен: Выигрывайте уровни без заклинаний."/>

@@ -4,6 +4,7 @@
 #include "engine/resources/cResourceManager.h"
 #include "game/board/ParticleManager.h"
 #include "game/flow/GameLayers.h"
+#include "game/flow/GameLogic.h"
 #include "game/flow/GameProfileCreator.h"
 #include "game/framework/GameFormState.h"
 #include "game/framework/GameLogoWindow.h"
@@ -71,6 +72,7 @@ Game::Game()
 
 Game::~Game()
 {
+    m_stage_flow = cSharedPtr<GameFramework::GameState>();
     m_menu_state = cSharedPtr<GameFramework::GameState>();
     m_preloaded_forms.clear();
     m_preloaded_sounds.clear();
@@ -88,9 +90,10 @@ void Game::Init()
     GameFramework::GameStateOwner owner;
     owner.game = this;
     m_menu_state = cSharedPtr<GameFramework::GameState>(new GameFramework::GameFormState(owner, nullptr));
+    m_stage_flow = cSharedPtr<GameFramework::GameState>(new GameLogic(owner, m_menu_state.Get()));
     if (!m_menu_state->HasWindow()) {
         m_main_menu = new MainMenu(m_menu_state.Get());
-        m_main_menu->SetLogic(nullptr);
+        m_main_menu->SetLogic(static_cast<GameLogic*>(m_stage_flow.Get()));
         m_main_menu->SetEvent("on_new_game", MakeDelegate(this, &Game::OnNewGame));
         m_main_menu->SetEvent("on_start_game", MakeDelegate(this, &Game::OnStartGame));
         m_menu_state->SetWindow(m_main_menu);
@@ -114,10 +117,10 @@ void Game::OnNewGame(GUIWindow*)
         m_main_menu->FadeToGame();
 }
 
-// Stand-in until the stage flow is a game state of its own: play begins once the menu's fade
-// has run.
 void Game::OnStartGame(GUIWindow*)
-{}
+{
+    SetCurrentState(m_stage_flow.Get());
+}
 
 void Game::Update(float dt)
 {

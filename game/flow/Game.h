@@ -33,12 +33,14 @@ public:
     void Update(float dt) override;
 
     GameFramework::GameState* GetMenuState() const { return m_menu_state.Get(); }
+    GameFramework::GameState* GetStageFlow() const { return m_stage_flow.Get(); }
     const std::vector<cResourcePtr<cSoundResource>>& GetPreloadedSounds() const { return m_preloaded_sounds; }
     const std::vector<cResourcePtr<GUIFormResource>>& GetPreloadedForms() const { return m_preloaded_forms; }
     MainMenu* GetMainMenu() const { return m_main_menu; }
     GameFramework::GameLogoWindow* GetLogoWindow() const { return m_logo_window; }
 
-    // The main menu's start button: the menu fades out, then fires "on_start_game".
+    // The main menu's start button: the menu fades out, then fires "on_start_game", which makes
+    // the stage flow the current state.
     void OnNewGame(GUIWindow*);
     void OnStartGame(GUIWindow*);
 
@@ -46,6 +48,7 @@ private:
     std::vector<cResourcePtr<GUIFormResource>> m_preloaded_forms;
     std::vector<cResourcePtr<cSoundResource>> m_preloaded_sounds;
     cSharedPtr<GameFramework::GameState> m_menu_state;
+    cSharedPtr<GameFramework::GameState> m_stage_flow;
     // Windows of the tree, not owned.
     MainMenu* m_main_menu { nullptr };
     GameFramework::GameLogoWindow* m_logo_window { nullptr };

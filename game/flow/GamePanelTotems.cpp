@@ -77,7 +77,7 @@ void GamePanel::RefreshTotems()
             const std::size_t prompt = static_cast<std::size_t>(kTotemPrompt);
             if (CurrentProfile && prompt < CurrentProfile->m_hints_shown.size()
                 && !CurrentProfile->m_hints_shown[prompt] && m_stage_flow) {
-                m_stage_flow->ShowTutorialHint(kTotemPrompt, Vector3(centre.x - 40.0f, centre.y, centre.z));
+                m_stage_flow->ShowTutorialHint(kTotemPrompt, false, Vector3(centre.x - 40.0f, centre.y, centre.z));
                 m_stage_flow->SetState(kTotemLessonState);
                 if (Selector::Exists())
                     Selector::Instance()->m_input_enabled = false;
@@ -134,7 +134,8 @@ void GamePanel::OnTotemChecked(GUIWindow* icon)
             if (Chip* chip = ChipManager::Instance()->FindChip(1, 1, false)) {
                 Cell* cell = chip->GetCell();
                 if (cell)
-                    m_stage_flow->ShowTutorialHint(kTotemChoicePrompt, Vector3(cell->GetX(), cell->GetY(), 0.0f));
+                    m_stage_flow->ShowTutorialHint(
+                        kTotemChoicePrompt, false, Vector3(cell->GetX(), cell->GetY(), 0.0f));
                 Selector::Instance()->m_forced_cell = cell;
             }
         }

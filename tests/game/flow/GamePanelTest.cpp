@@ -31,6 +31,14 @@ constexpr int kScoresTrophy = 3;
 constexpr int kCoinsTrophy = 7;
 constexpr int kManaTrophy = 9;
 
+// Keeps the state the panel asks for, without the stage flow's own actions on it (which, with
+// no trophy room up, would take 23 straight back).
+class RequestedStates final : public GameLogic
+{
+public:
+    void SetState(int state) override { m_state = state; }
+};
+
 class GamePanelTest : public BoardFixture
 {
 protected:
@@ -85,7 +93,7 @@ protected:
     }
 
     Profile m_profile;
-    GameLogic m_flow;
+    RequestedStates m_flow;
     GamePanel* m_panel { nullptr };
 };
 

@@ -1,3 +1,7 @@
+#include "engine/gui/GUIFormResource.h"
+#include "engine/render/cModelResource.h"
+#include "engine/render/cShaderResource.h"
+#include "engine/render/cTextureResource.h"
 #include "engine/resources/cResourceGroup.h"
 #include "engine/resources/cResourceManager.h"
 #include "engine/resources/cResourcePtr.h"
@@ -24,6 +28,11 @@ void OpenGroup(const std::string& path)
     cResourceManager* manager = cResourceManager::CreateInstance();
     manager->RegisterType("blf", &LevelResource::Create);
     manager->RegisterExtension("blf", "blf");
+    // A level may name the form its paths are drawn with, and the form its models.
+    RegisterTextureResourceType(manager);
+    RegisterShaderResourceType(manager);
+    RegisterModelResourceType(manager);
+    RegisterFormResourceType(manager);
     manager->AddGroup(path);
 }
 

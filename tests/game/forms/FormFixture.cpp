@@ -7,7 +7,9 @@
 #include "engine/gui/GUIFactory.h"
 #include "engine/gui/GUISystem.h"
 #include "engine/gui/GUIWindowManager.h"
+#include "engine/sound/cSoundManager.h"
 #include "engine/sound/cSoundResource.h"
+#include "engine/sound/cSoundSystem.h"
 #include "game/flow/IconObject.h"
 #include "game/framework/ProfileManager.h"
 #include "game/screens/ShopButton.h"
@@ -27,6 +29,12 @@ void FormFixture::TearDown()
         delete LocalizationManager::Instance();
     if (GameFramework::ProfileManager::Exists())
         delete GameFramework::ProfileManager::Instance();
+    // Sounds a test played hold their resources: they go before the resources do, and the
+    // next test starts without them.
+    if (cSoundManager::Exists())
+        delete cSoundManager::Instance();
+    if (cSoundSystem::Exists())
+        delete cSoundSystem::Instance();
     cTimerManager::Instance()->dt = 0.0f;
     FontFixture::TearDown();
 }

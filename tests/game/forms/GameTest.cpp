@@ -10,6 +10,8 @@
 #include "engine/gui/GUIWindowManager.h"
 #include "engine/gui/TextTable.h"
 #include "engine/resources/cResourceManager.h"
+#include "game/board/CellManager.h"
+#include "game/board/ChipManager.h"
 #include "game/board/ParticleManager.h"
 #include "game/framework/GameState.h"
 #include "game/framework/ProfileManager.h"
@@ -29,6 +31,11 @@ protected:
     {
         if (theGame::Exists())
             delete theGame::Instance();
+        // The stage flow made the chip and cell managers; they go while the GUI stands.
+        if (ChipManager::Exists())
+            delete ChipManager::Instance();
+        if (CellManager::Exists())
+            delete CellManager::Instance();
         FormFixture::TearDown();
     }
 };

@@ -505,7 +505,9 @@ TEST_F(MenuTest, StartFadesOutBeforeItStartsTheGame)
     for (int i = 0; i < 120 && s_events.empty(); ++i)
         Frame();
     EXPECT_EQ(s_events, (std::vector<std::string> { "start_game" }));
-    Frames(5);
+    // The veil lifts through its own "disappear"; the start fires once all the while.
+    for (int i = 0; i < 120 && Menu()->GetFade()->IsVisible(); ++i)
+        Frame();
     EXPECT_EQ(s_events.size(), 1u);
     EXPECT_FALSE(Menu()->GetFade()->IsVisible());
 

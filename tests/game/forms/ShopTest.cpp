@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 using namespace shoptest;
 
 namespace {
@@ -333,7 +335,11 @@ TEST_F(ShopTest, PlayAsksFirstWhenAnOwnedTotemIsLeftOutAndThereIsRoom)
     ASSERT_TRUE(GameFramework::IsMessageBoxVisible());
     Click(402.0f, 290.0f);
     EXPECT_EQ(m_flow.GetState(), OrvalescaShop::kFadeToPlayState);
-    EXPECT_EQ(User()->GetChildren().back(), m_shop);
+    // The shop went to the front, and the flow's fade then above it.
+    const auto& children = User()->GetChildren();
+    ASSERT_GE(children.size(), 2u);
+    EXPECT_EQ(children.back(), m_flow.GetFadeForm());
+    EXPECT_EQ(*std::prev(children.end(), 2), m_shop);
 
     // With the totem placed play goes straight on; back goes to the stage map.
     m_flow.SetState(4);

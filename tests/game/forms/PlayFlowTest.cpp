@@ -1,0 +1,178 @@
+// The stage flow from the main menu's start to a level and back, on the build's data.
+
+#include "engine/core/cConfig.h"
+#include "engine/gui/GUIStatic.h"
+#include "game/board/LinkManager.h"
+#include "game/flow/Game.h"
+#include "game/flow/GameLogic.h"
+#include "game/flow/GamePanel.h"
+#include "game/flow/GameProfileCreator.h"
+#include "game/flow/GameScreen.h"
+#include "game/flow/OrvalescaTopScore.h"
+#include "game/flow/Profile.h"
+#include "game/framework/ProfileList.h"
+#include "game/framework/ProfileManager.h"
+#include "game/screens/CompleteScreen.h"
+#include "game/screens/StageScreen.h"
+#include "game/screens/TrophyScreen.h"
+#include "tests/game/forms/PlayFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using GameFramework::GameForm;
+
+class PlayFlowTest : public PlayFixture
+{
+protected:
+    // Closes the timed hints as a player would once they may be closed, and makes the hint
+    // swaps until the level is won or the limit of swaps is used.
+    bool PlayToWin(int swaps)
+    {
+        for (int i = 0; i < 20000 && swaps > 0; ++i) {
+            GameScreen* screen = Screen();
+            if (screen->GetPhase() >= 10)
+                return GamePanel::Instance()->m_goal_reached;
+            if (Flow()->GetState() == 28 && Flow()->IsHintShown()) {
+                Ticks(65);
+                ClickMouse();
+                continue;
+            }
+            const int phase = screen->GetPhase();
+            if ((phase == 2 || phase == 8) && Quiet() && LinkManager::Instance()->GetHintConnection() != nullptr
+                && !Flow()->IsHintShown()) {
+                if (HintSwap())
+                    --swaps;
+                continue;
+            }
+            if (phase == 8 && Quiet()) {
+                HintSwap();
+                continue;
+            }
+            Tick();
+        }
+        return false;
+    }
+    static bool Quiet();
+};
+
+bool PlayFlowTest::Quiet()
+{
+    return LinkManager::Instance()->CountMatches(false) == 0;
+}
+
+TEST_F(PlayFlowTest, AFreshPlayerWinsTheFirstLevelLosesTheNextAndKeepsTheRecords)
+{
+    StartGame();
+    Profile* profile = CurrentProfile;
+    ASSERT_NE(profile, nullptr);
+    m_game->OnStartGame(nullptr);
+    EXPECT_EQ(m_game->GetCurrentState(), m_game->GetStageFlow());
+    // No comics, minigame or dialogue to show yet: the journal of the first stage, once the
+    // empty comics have had their frame.
+    EXPECT_EQ(Flow()->GetState(), 2);
+    Tick();
+    EXPECT_EQ(Flow()->GetState(), 3);
+    EXPECT_TRUE(profile->m_stage_entered);
+    ASSERT_EQ(Flow()->GetStageIndex(), 0);
+    ASSERT_EQ(Flow()->GetLevelIndex(), 0);
+    StageScreen* journal = Flow()->GetStageScreen();
+    ASSERT_TRUE(TickUntil([&] { return journal->GetState() == GameForm::WORKING; }, 120));
+
+    // The journal's play button: no goods to offer, so the fade and then the level.
+    journal->OnPlayClick(nullptr);
+    ASSERT_TRUE(TickUntil([&] { return Flow()->GetState() == 9; }, 300));
+    GameScreen* screen = Screen();
+    EXPECT_TRUE(screen->IsVisible());
+    EXPECT_FALSE(journal->IsVisible());
+    ASSERT_TRUE(TickUntil([&] { return screen->GetPhase() == 2 || screen->GetPhase() == 7; }, 600));
+
+    ASSERT_TRUE(PlayToWin(300));
+    EXPECT_TRUE(TickUntil([&] { return Flow()->GetState() == 14; }, 1200));
+    CompleteScreen* results = Flow()->GetCompleteScreen();
+    ASSERT_NE(results, nullptr);
+    EXPECT_TRUE(results->IsVisible());
+    const int medal = profile->m_medals[0];
+    EXPECT_EQ(medal, 3);
+    EXPECT_EQ(results->GetProperty("medal"), "medal_gold");
+    EXPECT_EQ(results->GetProperty("bonus"), "true");
+
+    // The results count up; the back button closes them, and the rune asks for a click.
+    ASSERT_TRUE(TickUntil([&] { return results->GetRevealStage() == 7; }, 900));
+    Tick();
+    GUIWindow* back = results->FindChild("back_to_game");
+    ASSERT_NE(back, nullptr);
+    EXPECT_TRUE(back->IsVisible());
+    results->OnClose(nullptr);
+    ASSERT_TRUE(TickUntil([&] { return !results->IsVisible(); }, 60));
+    // A fast win earns trophies: their room was held back under the results and comes now.
+    EXPECT_EQ(Flow()->GetState(), 24);
+    EXPECT_TRUE(Flow()->IsTrophyRoomVisible());
+    TrophyScreen* room = Flow()->GetStageScreen()->GetTrophyScreen();
+    ASSERT_TRUE(TickUntil(
+        [&] {
+            if (room->GetState() == GameForm::WORKING) {
+                ClickMouse();
+                room->OnBack(nullptr);
+            }
+            return Flow()->GetState() == 13;
+        },
+        900));
+    EXPECT_EQ(profile->m_level_progress, 1);
+    EXPECT_EQ(Flow()->GetLevelIndex(), 1);
+    ASSERT_TRUE(TickUntil([&] { return screen->GetContinuePrompt()->IsVisible(); }, 900));
+    ClickMouse();
+    ASSERT_TRUE(TickUntil([&] { return Flow()->GetState() == 3; }, 300));
+    EXPECT_EQ(journal->GetProperty("medal_grant"), "medal_gold");
+    EXPECT_TRUE(TickUntil([&] { return !screen->IsVisible(); }, 60));
+    const int scoreAfterWin = profile->m_score;
+    EXPECT_GT(scoreAfterWin, 0);
+    EXPECT_GT(profile->m_coins, 0);
+
+    // The second level, lost on time.
+    journal->OnPlayClick(nullptr);
+    ASSERT_TRUE(TickUntil([&] { return Flow()->GetState() == 9; }, 300));
+    EXPECT_NE(screen->GetPathForm(), nullptr);
+    ASSERT_TRUE(TickUntil([&] { return screen->GetPhase() == 2 || screen->GetPhase() == 7; }, 600));
+    GamePanel* panel = GamePanel::Instance();
+    panel->m_used_time = panel->m_level_time - 0.5f;
+    m_board_driven = false;
+    ASSERT_TRUE(TickUntil(
+        [&] {
+            if (Flow()->GetState() == 28 && Flow()->IsHintShown())
+                ClickMouse();
+            return screen->GetPhase() >= 12 || Flow()->GetState() == 3;
+        },
+        3000));
+    ASSERT_TRUE(TickUntil([&] { return Flow()->GetState() == 3; }, 1200));
+    EXPECT_EQ(profile->m_level_progress, 1);
+    EXPECT_EQ(profile->m_medals.count(1), 0u);
+    EXPECT_EQ(profile->m_score, scoreAfterWin);
+
+    // The journal's back button: the top ten and the player's files are written.
+    journal->OnBackClick(nullptr);
+    ASSERT_TRUE(TickUntil([&] { return m_game->GetCurrentState() == m_game->GetMenuState(); }, 300));
+
+    const WString name = profile->GetName();
+    GameFramework::ProfileManager::Instance()->SetCreator(
+        std::make_unique<GameProfileCreator>(m_game->GetUserFolder()));
+    ASSERT_TRUE(GameFramework::ProfileManager::Instance()->GetProfiles()->Select(name));
+    Profile* reloaded = CurrentProfile;
+    ASSERT_NE(reloaded, nullptr);
+    EXPECT_EQ(reloaded->m_medals[0], 3);
+    EXPECT_EQ(reloaded->m_level_progress, 1);
+    EXPECT_EQ(reloaded->m_score, scoreAfterWin);
+    ASSERT_NE(CurrentTopScore, nullptr);
+    const LevelBest* best = CurrentTopScore->FindLevelRecord(0);
+    ASSERT_NE(best, nullptr);
+    EXPECT_EQ(best->best_score_name, name);
+    bool listed = false;
+    for (const auto& [score, holder] : CurrentTopScore->m_top_ten)
+        listed = listed || (holder == name && score == scoreAfterWin);
+    EXPECT_TRUE(listed);
+}
+
+} // namespace
