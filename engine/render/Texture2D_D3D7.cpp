@@ -262,7 +262,9 @@ bool Texture2D_D3D7::UploadLevel(const Image& level, IDirectDrawSurface7* destin
     surface_description.ddsCaps.dwCaps2 = 0;
     surface_description.dwWidth = level.GetWidth();
     surface_description.dwHeight = level.GetHeight();
-    surface_description.ddpfPixelFormat = top.ddpfPixelFormat;
+    // In the order the display copies into the texture as it is, which for a 32-bit picture is
+    // the order of its own rows.
+    surface_description.ddpfPixelFormat = StagingFormat(top.ddpfPixelFormat);
     IDirectDrawSurface7* temp_surface = nullptr;
     HRESULT hr = m_directdraw->CreateSurface(&surface_description, &temp_surface, nullptr);
     if (Failed(hr)) {
@@ -281,7 +283,8 @@ bool Texture2D_D3D7::UploadLevel(const Image& level, IDirectDrawSurface7* destin
     }
 
     // Picture row 0, the bottom of the picture, is the surface's first row.
-    WriteTexels(level, top.ddpfPixelFormat, static_cast<std::uint8_t*>(locked.lpSurface), locked.lPitch);
+    WriteTexels(
+        level, surface_description.ddpfPixelFormat, static_cast<std::uint8_t*>(locked.lpSurface), locked.lPitch);
 
     hr = temp_surface->Unlock(nullptr);
     if (Failed(hr)) {
