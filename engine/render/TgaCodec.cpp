@@ -87,40 +87,6 @@ const char* CheckHeader(const TgaHeader& header)
     return nullptr;
 }
 
-// Expands run-length packets until `out` is full. False when the data ends first; a packet
-// that runs past the picture is cut at its end.
-bool ExpandRunLength(const std::vector<std::uint8_t>& data, std::uint32_t b, std::vector<std::uint8_t>& out)
-{
-    std::size_t in = 0;
-    std::size_t produced = 0;
-    while (produced < out.size()) {
-        if (in >= data.size()) {
-            return false;
-        }
-        const std::uint8_t packet = data[in++];
-        const std::size_t count = std::size_t(packet & 0x7F) + 1;
-        const std::size_t room = (out.size() - produced) / b;
-        const std::size_t pixels = std::min(count, room);
-        if (packet & 0x80) {
-            if (data.size() - in < b) {
-                return false;
-            }
-            for (std::size_t k = 0; k < pixels; ++k) {
-                std::copy_n(data.data() + in, b, out.data() + produced + k * b);
-            }
-            in += b;
-        } else {
-            if ((data.size() - in) / b < count) {
-                return false;
-            }
-            std::copy_n(data.data() + in, pixels * b, out.data() + produced);
-            in += count * b;
-        }
-        produced += pixels * b;
-    }
-    return true;
-}
-
 void ConvertPixel(const std::uint8_t* from, std::uint32_t depth, std::uint8_t* to)
 {
     switch (depth) {
@@ -159,6 +125,92 @@ void SwapRedAndBlueInPlace(std::uint8_t* pixels, std::uint32_t count, std::uint3
             std::swap(pixels[0], pixels[2]);
         }
     }
+}
+
+// Pixels of the file's depth turned into the image's, many at a time.
+void ConvertPixels(const std::uint8_t* from, std::uint32_t count, std::uint32_t depth, std::uint8_t* to)
+{
+    if (depth == 32) {
+        CopySwappingRedAndBlue(from, to, count);
+        return;
+    }
+    if (depth == 8) {
+        std::memcpy(to, from, count);
+        return;
+    }
+    if (depth == 24) {
+        for (std::uint32_t x = 0; x < count; ++x, from += 3, to += 3) {
+            to[0] = from[2];
+            to[1] = from[1];
+            to[2] = from[0];
+        }
+        return;
+    }
+    const std::uint32_t b = depth / 8;
+    const std::uint32_t tb = depth == 16 ? 4 : b;
+    for (std::uint32_t x = 0; x < count; ++x) {
+        ConvertPixel(from + std::size_t(x) * b, depth, to + std::size_t(x) * tb);
+    }
+}
+
+// One pixel, already turned, `count` times over.
+void RepeatPixel(const std::uint8_t* pixel, std::uint32_t count, std::uint32_t tb, std::uint8_t* to)
+{
+    if (tb == 1) {
+        std::memset(to, pixel[0], count);
+        return;
+    }
+    for (std::uint32_t x = 0; x < count; ++x, to += tb) {
+        std::memcpy(to, pixel, tb);
+    }
+}
+
+// Decodes run-length packets straight into the image's rows (row 0 at the bottom, whichever
+// way the file runs), each packet turned as it is placed; a packet may go on into the next
+// row, and one that runs past the picture is cut at its end. False when the data ends first.
+bool DecodeRunLength(const std::uint8_t* data, std::size_t size, std::uint32_t depth, bool topLeft, Image& image)
+{
+    const std::uint32_t b = depth / 8;
+    const std::uint32_t tb = image.GetBytesPerPixel();
+    const std::uint32_t width = image.GetWidth();
+    const std::uint32_t height = image.GetHeight();
+    std::size_t in = 0;
+    std::uint32_t x = 0;
+    std::uint32_t k = 0; // the row of the file being filled
+    while (k < height) {
+        if (in >= size) {
+            return false;
+        }
+        const std::uint8_t packet = data[in++];
+        const std::uint32_t count = std::uint32_t(packet & 0x7F) + 1;
+        const bool run = (packet & 0x80) != 0;
+        if (size - in < (run ? b : std::size_t(count) * b)) {
+            return false;
+        }
+        std::uint8_t turned[4] {};
+        if (run) {
+            ConvertPixel(data + in, depth, turned);
+        }
+        const std::uint8_t* from = data + in;
+        for (std::uint32_t left = count; left > 0 && k < height;) {
+            const std::uint32_t here = std::min(left, width - x);
+            std::uint8_t* to = image.GetRow(topLeft ? height - 1 - k : k) + std::size_t(x) * tb;
+            if (run) {
+                RepeatPixel(turned, here, tb, to);
+            } else {
+                ConvertPixels(from, here, depth, to);
+                from += std::size_t(here) * b;
+            }
+            left -= here;
+            x += here;
+            if (x == width) {
+                x = 0;
+                ++k;
+            }
+        }
+        in += run ? b : std::size_t(count) * b;
+    }
+    return true;
 }
 
 bool Refuse(const char* reason)
@@ -237,26 +289,35 @@ bool TgaCodec::Load(Image& image, cStream& stream)
     }
     Image result;
     result.Create(header.width, header.height, bits);
-    std::vector<std::uint8_t> data(
-        static_cast<std::size_t>(std::min(left, runLength ? pixels * (b + 1) : pictureBytes)));
+    if (runLength) {
+        // Packets are read where they lie when the file is in memory, else read in first.
+        const std::size_t room = static_cast<std::size_t>(std::min(left, pixels * (b + 1)));
+        std::vector<std::uint8_t> read;
+        const std::uint8_t* data = nullptr;
+        auto* memory = dynamic_cast<cMemoryStream*>(&stream);
+        if (memory != nullptr) {
+            data = memory->GetData() + memory->Seek(0, SEEK_FROM_CURRENT);
+        } else {
+            read.resize(room);
+            if (stream.Read(read.data(), static_cast<std::uint32_t>(room)) != room) {
+                return Refuse("the pixel data could not be read");
+            }
+            data = read.data();
+        }
+        if (!DecodeRunLength(data, room, header.depth, topLeft, result)) {
+            return Refuse("the run-length data ends before the picture");
+        }
+        image = std::move(result);
+        return true;
+    }
+    std::vector<std::uint8_t> data(static_cast<std::size_t>(pictureBytes));
     if (stream.Read(data.data(), static_cast<std::uint32_t>(data.size())) != data.size()) {
         return Refuse("the pixel data could not be read");
     }
-    if (runLength) {
-        std::vector<std::uint8_t> expanded(static_cast<std::size_t>(pictureBytes));
-        if (!ExpandRunLength(data, b, expanded)) {
-            return Refuse("the run-length data ends before the picture");
-        }
-        data.swap(expanded);
-    }
-
     for (std::uint32_t k = 0; k < header.height; ++k) {
         // Row 0 of the image is the bottom of the picture, whichever way the file runs.
         std::uint8_t* to = result.GetRow(topLeft ? header.height - 1 - k : k);
-        const std::uint8_t* from = data.data() + std::size_t(k) * header.width * b;
-        for (std::uint32_t x = 0; x < header.width; ++x) {
-            ConvertPixel(from + std::size_t(x) * b, header.depth, to + std::size_t(x) * tb);
-        }
+        ConvertPixels(data.data() + std::size_t(k) * header.width * b, header.width, header.depth, to);
     }
     image = std::move(result);
     return true;
