@@ -156,12 +156,18 @@ void ConvertPixels(const std::uint8_t* from, std::uint32_t count, std::uint32_t 
 // One pixel, already turned, `count` times over.
 void RepeatPixel(const std::uint8_t* pixel, std::uint32_t count, std::uint32_t tb, std::uint8_t* to)
 {
-    if (tb == 1) {
+    if (tb == 4) {
+        std::uint32_t word = 0;
+        std::memcpy(&word, pixel, 4);
+        for (std::uint32_t x = 0; x < count; ++x) {
+            std::memcpy(to + std::size_t(x) * 4, &word, 4);
+        }
+    } else if (tb == 3) {
+        for (std::uint32_t x = 0; x < count; ++x, to += 3) {
+            std::memcpy(to, pixel, 3);
+        }
+    } else {
         std::memset(to, pixel[0], count);
-        return;
-    }
-    for (std::uint32_t x = 0; x < count; ++x, to += tb) {
-        std::memcpy(to, pixel, tb);
     }
 }
 
@@ -188,15 +194,21 @@ bool DecodeRunLength(const std::uint8_t* data, std::size_t size, std::uint32_t d
             return false;
         }
         std::uint8_t turned[4] {};
+        bool blank = false;
         if (run) {
             ConvertPixel(data + in, depth, turned);
+            // The image starts cleared, so runs of zero bytes (the empty space of most
+            // pictures with alpha) are there already.
+            blank = (turned[0] | turned[1] | turned[2] | turned[3]) == 0;
         }
         const std::uint8_t* from = data + in;
         for (std::uint32_t left = count; left > 0 && k < height;) {
             const std::uint32_t here = std::min(left, width - x);
             std::uint8_t* to = image.GetRow(topLeft ? height - 1 - k : k) + std::size_t(x) * tb;
             if (run) {
-                RepeatPixel(turned, here, tb, to);
+                if (!blank) {
+                    RepeatPixel(turned, here, tb, to);
+                }
             } else {
                 ConvertPixels(from, here, depth, to);
                 from += std::size_t(here) * b;
