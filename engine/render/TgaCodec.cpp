@@ -159,7 +159,14 @@ void RepeatPixel(const std::uint8_t* pixel, std::uint32_t count, std::uint32_t t
     if (tb == 4) {
         std::uint32_t word = 0;
         std::memcpy(&word, pixel, 4);
-        for (std::uint32_t x = 0; x < count; ++x) {
+        // Eight pixels a step: the runs of a picture with alpha are mostly long.
+        using Words = std::uint32_t __attribute__((vector_size(32)));
+        const Words words = { word, word, word, word, word, word, word, word };
+        std::uint32_t x = 0;
+        for (; x + 8 <= count; x += 8) {
+            std::memcpy(to + std::size_t(x) * 4, &words, 32);
+        }
+        for (; x < count; ++x) {
             std::memcpy(to + std::size_t(x) * 4, &word, 4);
         }
     } else if (tb == 3) {
@@ -183,6 +190,7 @@ bool DecodeRunLength(const std::uint8_t* data, std::size_t size, std::uint32_t d
     std::size_t in = 0;
     std::uint32_t x = 0;
     std::uint32_t k = 0; // the row of the file being filled
+    std::uint8_t* row = image.GetRow(topLeft ? height - 1 : 0);
     while (k < height) {
         if (in >= size) {
             return false;
@@ -202,9 +210,9 @@ bool DecodeRunLength(const std::uint8_t* data, std::size_t size, std::uint32_t d
             blank = (turned[0] | turned[1] | turned[2] | turned[3]) == 0;
         }
         const std::uint8_t* from = data + in;
-        for (std::uint32_t left = count; left > 0 && k < height;) {
+        for (std::uint32_t left = count; left > 0;) {
             const std::uint32_t here = std::min(left, width - x);
-            std::uint8_t* to = image.GetRow(topLeft ? height - 1 - k : k) + std::size_t(x) * tb;
+            std::uint8_t* to = row + std::size_t(x) * tb;
             if (run) {
                 if (!blank) {
                     RepeatPixel(turned, here, tb, to);
@@ -217,7 +225,10 @@ bool DecodeRunLength(const std::uint8_t* data, std::size_t size, std::uint32_t d
             x += here;
             if (x == width) {
                 x = 0;
-                ++k;
+                if (++k == height) {
+                    break;
+                }
+                row = image.GetRow(topLeft ? height - 1 - k : k);
             }
         }
         in += run ? b : std::size_t(count) * b;
