@@ -7,6 +7,7 @@
 #include "engine/core/cFileStream.h"
 #include "engine/core/cMemoryStream.h"
 #include "engine/render/Image.h"
+#include "engine/render/Texture.h"
 #include "engine/render/cTextureResource.h"
 #include "engine/resources/cArchiver.h"
 #include "engine/resources/cResourceDataSource.h"
@@ -140,6 +141,10 @@ void TextureLoad(benchmark::State& state, const std::string& path, Floor floor)
             resource.Load();
             if (resource.GetImage() == nullptr || resource.GetImage()->IsEmpty())
                 state.SkipWithError("the picture did not load");
+            // The resource makes its texture when asked; asking makes this the whole way
+            // from the file to a texture on the device.
+            if (resource.GetTexture()->GetDeviceTexture() == nullptr)
+                state.SkipWithError("the texture was not made");
             glFinish();
             resource.Unload();
         },

@@ -234,7 +234,10 @@ public:
     HRESULT AddAttachedSurface(IDirectDrawSurface7* surface);
     HRESULT GetSurfaceDesc(DDSURFACEDESC2* out);
     HRESULT Flip(IDirectDrawSurface7* targetOverride, std::uint32_t flags);
-    // A null rectangle means the whole surface. A blit to the primary surface presents.
+    // A null rectangle means the whole surface. A blit to the primary surface presents. A blit
+    // into a texture takes a source of the texture's size and format, or, for A8R8G8B8 and
+    // X8R8G8B8, of the same format with red and blue traded (red in the low byte), which is
+    // the texel order the driver copies fastest.
     HRESULT Blt(
         const RECT* destRect, IDirectDrawSurface7* source, const RECT* sourceRect, std::uint32_t flags, void* fx);
     HRESULT Lock(const RECT* rect, DDSURFACEDESC2* desc, std::uint32_t flags, void* event);

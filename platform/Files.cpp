@@ -79,6 +79,13 @@ void ListFolder(const std::string& folder, const std::string& wildcard, std::vec
         if (!everything && fnmatch(wildcard.c_str(), name.c_str(), 0) != 0) {
             continue;
         }
+        // The entry's type comes with it on most file systems; only links and entries of an
+        // unknown type cost a look at the file itself (a folder scan at start-up meets
+        // hundreds of entries).
+        if (entry->d_type == DT_REG || entry->d_type == DT_DIR) {
+            out.push_back(FindData { name, entry->d_type == DT_DIR });
+            continue;
+        }
         const std::string full = folder + "/" + name;
         struct stat info {
         };

@@ -44,6 +44,31 @@ bool IsEightBitArgb(const DDPIXELFORMAT& format)
         && format.dwBBitMask == 0xFF && (format.dwRGBAlphaBitMask == 0xFF000000 || format.dwRGBAlphaBitMask == 0);
 }
 
+// The same channels with red in the low byte and blue at bit 16: the picture's own byte order.
+bool IsEightBitAbgr(const DDPIXELFORMAT& format)
+{
+    return format.dwRGBBitCount == 32 && format.dwRBitMask == 0xFF && format.dwGBitMask == 0xFF00
+        && format.dwBBitMask == 0xFF0000 && (format.dwRGBAlphaBitMask == 0xFF000000 || format.dwRGBAlphaBitMask == 0);
+}
+
+void RgbaRowToAbgr(const std::uint8_t* from, std::uint8_t* to, std::uint32_t width, bool alpha)
+{
+    std::memcpy(to, from, std::size_t(width) * 4);
+    if (!alpha) {
+        for (std::uint32_t x = 0; x < width; ++x) {
+            to[std::size_t(x) * 4 + 3] = 0;
+        }
+    }
+}
+
+void RgbRowToAbgr(const std::uint8_t* from, std::uint8_t* to, std::uint32_t width, std::uint32_t alpha)
+{
+    for (std::uint32_t x = 0; x < width; ++x, from += 3) {
+        const std::uint32_t v = alpha | std::uint32_t(from[2]) << 16 | std::uint32_t(from[1]) << 8 | from[0];
+        std::memcpy(to + std::size_t(x) * 4, &v, 4);
+    }
+}
+
 // R, G, B, A bytes read as one little-endian word become A, R, G, B once red and blue trade
 // places; a format without alpha gets 0 there.
 void RgbaRowToArgb(const std::uint8_t* from, std::uint8_t* to, std::uint32_t width, bool alpha)
@@ -99,20 +124,33 @@ ORV_WIDER_BUILD_PICKED_AT_LOAD void CopySwappingRedAndBlue(
     }
 }
 
+DDPIXELFORMAT StagingFormat(const DDPIXELFORMAT& format)
+{
+    if (!IsEightBitArgb(format)) {
+        return format;
+    }
+    DDPIXELFORMAT twin = format;
+    twin.dwRBitMask = 0xFF;
+    twin.dwBBitMask = 0xFF0000;
+    return twin;
+}
+
 void WriteTexels(const Image& picture, const DDPIXELFORMAT& format, std::uint8_t* surface, std::int32_t pitch)
 {
     const std::uint32_t b = picture.GetBytesPerPixel();
-    if (!IsEightBitArgb(format) || (b != 3 && b != 4)) {
+    const bool argb = IsEightBitArgb(format);
+    if ((!argb && !IsEightBitAbgr(format)) || (b != 3 && b != 4)) {
         WriteTexelsByChannel(picture, format, surface, pitch);
         return;
     }
     const std::uint32_t alpha = format.dwRGBAlphaBitMask;
     for (std::uint32_t y = 0; y < picture.GetHeight(); ++y) {
         std::uint8_t* row = surface + std::ptrdiff_t(y) * pitch;
+        const std::uint8_t* from = picture.GetRow(y);
         if (b == 4) {
-            RgbaRowToArgb(picture.GetRow(y), row, picture.GetWidth(), alpha != 0);
+            (argb ? RgbaRowToArgb : RgbaRowToAbgr)(from, row, picture.GetWidth(), alpha != 0);
         } else {
-            RgbRowToArgb(picture.GetRow(y), row, picture.GetWidth(), alpha);
+            (argb ? RgbRowToArgb : RgbRowToAbgr)(from, row, picture.GetWidth(), alpha);
         }
     }
 }

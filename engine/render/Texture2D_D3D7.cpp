@@ -117,13 +117,23 @@ void Texture2D_D3D7::Bind(std::uint32_t stage)
 std::unique_ptr<Image> Texture2D_D3D7::ComposeImage() const
 {
     cResourcePtr<cTextureResource> color;
+    std::unique_ptr<Image> composed;
+    const Image* picture = Compose(color, composed);
+    if (composed == nullptr) {
+        composed = picture != nullptr ? std::make_unique<Image>(*picture) : std::make_unique<Image>();
+    }
+    return composed;
+}
+
+const Image* Texture2D_D3D7::Compose(cResourcePtr<cTextureResource>& color, std::unique_ptr<Image>& composed) const
+{
     cResourcePtr<cTextureResource> alpha;
     color.Load(m_color_image_name);
     alpha.Load(m_alpha_image_name);
 
-    auto result = std::make_unique<Image>();
+    const Image* result = nullptr;
     if (color.Get() != nullptr && color->GetImage() != nullptr) {
-        *result = *color->GetImage();
+        result = color->GetImage();
         if (!IsPowerOfTwo(result->GetWidth()) || !IsPowerOfTwo(result->GetHeight())) {
             LOG_WARNING("Texture Manager: \"%s\" image size should be power of two", color->GetName());
         }
@@ -132,7 +142,7 @@ std::unique_ptr<Image> Texture2D_D3D7::ComposeImage() const
         return result;
     }
     const Image& alphaImage = *alpha->GetImage();
-    if (result->GetBits() != 24) {
+    if (result == nullptr || result->GetBits() != 24) {
         LOG_WARNING("Texture Manager: \"%s\" image color depth should be 24 bit", m_name.c_str());
         return result;
     }
@@ -145,8 +155,9 @@ std::unique_ptr<Image> Texture2D_D3D7::ComposeImage() const
             m_color_image_name.c_str());
         return result;
     }
-    result->MergeAlpha(alphaImage);
-    return result;
+    composed = std::make_unique<Image>(*result);
+    composed->MergeAlpha(alphaImage);
+    return composed.get();
 }
 
 void Texture2D_D3D7::CreateSurface(const Image* picture)
@@ -154,12 +165,14 @@ void Texture2D_D3D7::CreateSurface(const Image* picture)
     if (m_pSurface != nullptr || m_directdraw == nullptr || m_device == nullptr) {
         return;
     }
+    // The colour resource's own picture is used where it lies unless alpha is merged in; the
+    // handle keeps it loaded until the surface is made.
+    cResourcePtr<cTextureResource> color;
     std::unique_ptr<Image> composed;
     if (picture == nullptr) {
-        composed = ComposeImage();
-        picture = composed.get();
+        picture = Compose(color, composed);
     }
-    if (picture->IsEmpty()) {
+    if (picture == nullptr || picture->IsEmpty()) {
         return;
     }
 
@@ -262,7 +275,9 @@ bool Texture2D_D3D7::UploadLevel(const Image& level, IDirectDrawSurface7* destin
     surface_description.ddsCaps.dwCaps2 = 0;
     surface_description.dwWidth = level.GetWidth();
     surface_description.dwHeight = level.GetHeight();
-    surface_description.ddpfPixelFormat = top.ddpfPixelFormat;
+    // In the order the display copies into the texture as it is, which for a 32-bit picture is
+    // the order of its own rows.
+    surface_description.ddpfPixelFormat = StagingFormat(top.ddpfPixelFormat);
     IDirectDrawSurface7* temp_surface = nullptr;
     HRESULT hr = m_directdraw->CreateSurface(&surface_description, &temp_surface, nullptr);
     if (Failed(hr)) {
@@ -281,7 +296,8 @@ bool Texture2D_D3D7::UploadLevel(const Image& level, IDirectDrawSurface7* destin
     }
 
     // Picture row 0, the bottom of the picture, is the surface's first row.
-    WriteTexels(level, top.ddpfPixelFormat, static_cast<std::uint8_t*>(locked.lpSurface), locked.lPitch);
+    WriteTexels(
+        level, surface_description.ddpfPixelFormat, static_cast<std::uint8_t*>(locked.lpSurface), locked.lPitch);
 
     hr = temp_surface->Unlock(nullptr);
     if (Failed(hr)) {

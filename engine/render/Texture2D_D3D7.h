@@ -2,12 +2,15 @@
 
 #include "engine/render/DeviceObject.h"
 #include "engine/render/Texture2D.h"
+#include "engine/resources/cResourcePtr.h"
 
 #include "platform/DDraw7.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
+
+class cTextureResource;
 
 // A texture surface of the Direct3D 7 back end, with its mip chain when asked for. One made
 // from the names of a colour and an alpha "texture" resource composes its picture from them,
@@ -44,6 +47,9 @@ public:
 
 private:
     Texture2D_D3D7(const std::string& name, bool mipmapped);
+    // The composed picture: the colour resource's own, held through `color`, or one with the
+    // alpha merged in, kept in `composed`; null without a colour picture.
+    const Image* Compose(cResourcePtr<cTextureResource>& color, std::unique_ptr<Image>& composed) const;
     bool UploadLevel(const Image& level, platform::IDirectDrawSurface7* destination);
 
     platform::IDirectDrawSurface7* m_pSurface { nullptr };

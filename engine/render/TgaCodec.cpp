@@ -87,40 +87,6 @@ const char* CheckHeader(const TgaHeader& header)
     return nullptr;
 }
 
-// Expands run-length packets until `out` is full. False when the data ends first; a packet
-// that runs past the picture is cut at its end.
-bool ExpandRunLength(const std::vector<std::uint8_t>& data, std::uint32_t b, std::vector<std::uint8_t>& out)
-{
-    std::size_t in = 0;
-    std::size_t produced = 0;
-    while (produced < out.size()) {
-        if (in >= data.size()) {
-            return false;
-        }
-        const std::uint8_t packet = data[in++];
-        const std::size_t count = std::size_t(packet & 0x7F) + 1;
-        const std::size_t room = (out.size() - produced) / b;
-        const std::size_t pixels = std::min(count, room);
-        if (packet & 0x80) {
-            if (data.size() - in < b) {
-                return false;
-            }
-            for (std::size_t k = 0; k < pixels; ++k) {
-                std::copy_n(data.data() + in, b, out.data() + produced + k * b);
-            }
-            in += b;
-        } else {
-            if ((data.size() - in) / b < count) {
-                return false;
-            }
-            std::copy_n(data.data() + in, pixels * b, out.data() + produced);
-            in += count * b;
-        }
-        produced += pixels * b;
-    }
-    return true;
-}
-
 void ConvertPixel(const std::uint8_t* from, std::uint32_t depth, std::uint8_t* to)
 {
     switch (depth) {
@@ -159,6 +125,115 @@ void SwapRedAndBlueInPlace(std::uint8_t* pixels, std::uint32_t count, std::uint3
             std::swap(pixels[0], pixels[2]);
         }
     }
+}
+
+// Pixels of the file's depth turned into the image's, many at a time.
+void ConvertPixels(const std::uint8_t* from, std::uint32_t count, std::uint32_t depth, std::uint8_t* to)
+{
+    if (depth == 32) {
+        CopySwappingRedAndBlue(from, to, count);
+        return;
+    }
+    if (depth == 8) {
+        std::memcpy(to, from, count);
+        return;
+    }
+    if (depth == 24) {
+        for (std::uint32_t x = 0; x < count; ++x, from += 3, to += 3) {
+            to[0] = from[2];
+            to[1] = from[1];
+            to[2] = from[0];
+        }
+        return;
+    }
+    const std::uint32_t b = depth / 8;
+    const std::uint32_t tb = depth == 16 ? 4 : b;
+    for (std::uint32_t x = 0; x < count; ++x) {
+        ConvertPixel(from + std::size_t(x) * b, depth, to + std::size_t(x) * tb);
+    }
+}
+
+// One pixel, already turned, `count` times over.
+void RepeatPixel(const std::uint8_t* pixel, std::uint32_t count, std::uint32_t tb, std::uint8_t* to)
+{
+    if (tb == 4) {
+        std::uint32_t word = 0;
+        std::memcpy(&word, pixel, 4);
+        // Eight pixels a step: the runs of a picture with alpha are mostly long.
+        using Words = std::uint32_t __attribute__((vector_size(32)));
+        const Words words = { word, word, word, word, word, word, word, word };
+        std::uint32_t x = 0;
+        for (; x + 8 <= count; x += 8) {
+            std::memcpy(to + std::size_t(x) * 4, &words, 32);
+        }
+        for (; x < count; ++x) {
+            std::memcpy(to + std::size_t(x) * 4, &word, 4);
+        }
+    } else if (tb == 3) {
+        for (std::uint32_t x = 0; x < count; ++x, to += 3) {
+            std::memcpy(to, pixel, 3);
+        }
+    } else {
+        std::memset(to, pixel[0], count);
+    }
+}
+
+// Decodes run-length packets straight into the image's rows (row 0 at the bottom, whichever
+// way the file runs), each packet turned as it is placed; a packet may go on into the next
+// row, and one that runs past the picture is cut at its end. False when the data ends first.
+bool DecodeRunLength(const std::uint8_t* data, std::size_t size, std::uint32_t depth, bool topLeft, Image& image)
+{
+    const std::uint32_t b = depth / 8;
+    const std::uint32_t tb = image.GetBytesPerPixel();
+    const std::uint32_t width = image.GetWidth();
+    const std::uint32_t height = image.GetHeight();
+    std::size_t in = 0;
+    std::uint32_t x = 0;
+    std::uint32_t k = 0; // the row of the file being filled
+    std::uint8_t* row = image.GetRow(topLeft ? height - 1 : 0);
+    while (k < height) {
+        if (in >= size) {
+            return false;
+        }
+        const std::uint8_t packet = data[in++];
+        const std::uint32_t count = std::uint32_t(packet & 0x7F) + 1;
+        const bool run = (packet & 0x80) != 0;
+        if (size - in < (run ? b : std::size_t(count) * b)) {
+            return false;
+        }
+        std::uint8_t turned[4] {};
+        bool blank = false;
+        if (run) {
+            ConvertPixel(data + in, depth, turned);
+            // The image starts cleared, so runs of zero bytes (the empty space of most
+            // pictures with alpha) are there already.
+            blank = (turned[0] | turned[1] | turned[2] | turned[3]) == 0;
+        }
+        const std::uint8_t* from = data + in;
+        for (std::uint32_t left = count; left > 0;) {
+            const std::uint32_t here = std::min(left, width - x);
+            std::uint8_t* to = row + std::size_t(x) * tb;
+            if (run) {
+                if (!blank) {
+                    RepeatPixel(turned, here, tb, to);
+                }
+            } else {
+                ConvertPixels(from, here, depth, to);
+                from += std::size_t(here) * b;
+            }
+            left -= here;
+            x += here;
+            if (x == width) {
+                x = 0;
+                if (++k == height) {
+                    break;
+                }
+                row = image.GetRow(topLeft ? height - 1 - k : k);
+            }
+        }
+        in += run ? b : std::size_t(count) * b;
+    }
+    return true;
 }
 
 bool Refuse(const char* reason)
@@ -237,26 +312,35 @@ bool TgaCodec::Load(Image& image, cStream& stream)
     }
     Image result;
     result.Create(header.width, header.height, bits);
-    std::vector<std::uint8_t> data(
-        static_cast<std::size_t>(std::min(left, runLength ? pixels * (b + 1) : pictureBytes)));
+    if (runLength) {
+        // Packets are read where they lie when the file is in memory, else read in first.
+        const std::size_t room = static_cast<std::size_t>(std::min(left, pixels * (b + 1)));
+        std::vector<std::uint8_t> read;
+        const std::uint8_t* data = nullptr;
+        auto* memory = dynamic_cast<cMemoryStream*>(&stream);
+        if (memory != nullptr) {
+            data = memory->GetData() + memory->Seek(0, SEEK_FROM_CURRENT);
+        } else {
+            read.resize(room);
+            if (stream.Read(read.data(), static_cast<std::uint32_t>(room)) != room) {
+                return Refuse("the pixel data could not be read");
+            }
+            data = read.data();
+        }
+        if (!DecodeRunLength(data, room, header.depth, topLeft, result)) {
+            return Refuse("the run-length data ends before the picture");
+        }
+        image = std::move(result);
+        return true;
+    }
+    std::vector<std::uint8_t> data(static_cast<std::size_t>(pictureBytes));
     if (stream.Read(data.data(), static_cast<std::uint32_t>(data.size())) != data.size()) {
         return Refuse("the pixel data could not be read");
     }
-    if (runLength) {
-        std::vector<std::uint8_t> expanded(static_cast<std::size_t>(pictureBytes));
-        if (!ExpandRunLength(data, b, expanded)) {
-            return Refuse("the run-length data ends before the picture");
-        }
-        data.swap(expanded);
-    }
-
     for (std::uint32_t k = 0; k < header.height; ++k) {
         // Row 0 of the image is the bottom of the picture, whichever way the file runs.
         std::uint8_t* to = result.GetRow(topLeft ? header.height - 1 - k : k);
-        const std::uint8_t* from = data.data() + std::size_t(k) * header.width * b;
-        for (std::uint32_t x = 0; x < header.width; ++x) {
-            ConvertPixel(from + std::size_t(x) * b, header.depth, to + std::size_t(x) * tb);
-        }
+        ConvertPixels(data.data() + std::size_t(k) * header.width * b, header.width, header.depth, to);
     }
     image = std::move(result);
     return true;

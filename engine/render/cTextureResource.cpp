@@ -22,8 +22,16 @@ bool cTextureResource::Load()
         return false;
     }
     m_image = std::make_unique<Image>(bytes);
-    m_texture = std::make_unique<Texture>(GetNameString(), m_image.get(), GetRenderSettings().render_show_mip_maps);
+    m_mipmapped = GetRenderSettings().render_show_mip_maps;
     return true;
+}
+
+Texture* cTextureResource::GetTexture() const
+{
+    if (m_texture == nullptr && m_image != nullptr) {
+        m_texture = std::make_unique<Texture>(GetNameString(), m_image.get(), m_mipmapped);
+    }
+    return m_texture.get();
 }
 
 bool cTextureResource::Unload()

@@ -10,6 +10,10 @@ class cResourceManager;
 
 // "texture": a TGA or JPEG picture and the texture made from it. The picture stays while the
 // resource is loaded, since textures composed from several resources read it.
+//
+// The texture is made when it is first asked for: shaders draw with the texture cache's
+// textures, composed from these pictures, so most resources' own textures are never used,
+// and making each at load sent every picture to the device twice.
 class cTextureResource final : public cTypedResource<cTextureResource>
 {
 public:
@@ -23,11 +27,14 @@ public:
 
     // Null while unloaded or for a resource without bytes; an unreadable picture is empty.
     Image* GetImage() const { return m_image.get(); }
-    Texture* GetTexture() const { return m_texture.get(); }
+    // Made from the picture on the first call; null while unloaded or without bytes.
+    Texture* GetTexture() const;
 
 private:
     std::unique_ptr<Image> m_image;
-    std::unique_ptr<Texture> m_texture;
+    mutable std::unique_ptr<Texture> m_texture;
+    // The mip flag the texture is made with, as it stood at the load.
+    bool m_mipmapped { false };
 };
 
 // The type "texture" with its extensions "tga" and "jpg".

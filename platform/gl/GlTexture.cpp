@@ -31,14 +31,43 @@ GlTexture::~GlTexture()
 
 // ---- texture uploads ----------------------------------------------------------------------
 
-bool UploadTextureLevel(IDirectDrawSurface7::Impl& level, const void* pixels, std::int32_t pitch)
+namespace {
+
+bool SameFormat(const DDPIXELFORMAT& a, const DDPIXELFORMAT& b)
+{
+    return a.dwRGBBitCount == b.dwRGBBitCount && a.dwRBitMask == b.dwRBitMask && a.dwGBitMask == b.dwGBitMask
+        && a.dwBBitMask == b.dwBBitMask && a.dwRGBAlphaBitMask == b.dwRGBAlphaBitMask;
+}
+
+bool IsRedFirst(const DDPIXELFORMAT& pf)
+{
+    return pf.dwRGBBitCount == 32 && pf.dwRBitMask == 0xFF && pf.dwGBitMask == 0xFF00 && pf.dwBBitMask == 0xFF0000;
+}
+
+} // namespace
+
+bool TakesTexelsOf(const DDPIXELFORMAT& format, const DDPIXELFORMAT& layout)
+{
+    if (SameFormat(format, layout))
+        return true;
+    return format.dwRGBBitCount == 32 && format.dwRBitMask == 0xFF0000 && format.dwGBitMask == 0xFF00
+        && format.dwBBitMask == 0xFF && IsRedFirst(layout) && layout.dwRGBAlphaBitMask == format.dwRGBAlphaBitMask;
+}
+
+bool UploadTextureLevel(
+    IDirectDrawSurface7::Impl& level, const void* pixels, std::int32_t pitch, const DDPIXELFORMAT& layout)
 {
     if (!level.texture || !level.texture->Ensure())
         return false;
-    const DDPIXELFORMAT& pf = level.desc.ddpfPixelFormat;
+    const DDPIXELFORMAT& pf = layout;
     GLenum format = GL_BGRA;
     GLenum type = GL_UNSIGNED_INT_8_8_8_8_REV;
-    if (pf.dwRGBBitCount == 16) {
+    if (IsRedFirst(pf)) {
+        // Bytes in the order the driver keeps them: it copies rows rather than turning each
+        // texel, several times faster on the software rasteriser.
+        format = GL_RGBA;
+        type = GL_UNSIGNED_BYTE;
+    } else if (pf.dwRGBBitCount == 16) {
         if (pf.dwGBitMask == 0x07E0) {
             format = GL_RGB;
             type = GL_UNSIGNED_SHORT_5_6_5;
@@ -61,8 +90,8 @@ void FlushTextureMemory(IDirectDrawSurface7::Impl& top)
     for (IDirectDrawSurface7::Impl* level = &top; level;
          level = level->nextLevel ? level->nextLevel->GetImpl() : nullptr) {
         if (level->dirty && level->memory) {
-            UploadTextureLevel(
-                *level, level->memory.get(), static_cast<std::int32_t>(level->desc.dwWidth * level->BytesPerPixel()));
+            UploadTextureLevel(*level, level->memory.get(),
+                static_cast<std::int32_t>(level->desc.dwWidth * level->BytesPerPixel()), level->desc.ddpfPixelFormat);
             level->dirty = false;
         }
     }

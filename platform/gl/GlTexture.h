@@ -24,7 +24,13 @@ struct GlTexture {
     ~GlTexture();
 };
 
-bool UploadTextureLevel(IDirectDrawSurface7::Impl& level, const void* pixels, std::int32_t pitch);
+// `layout` is the format of the pixels: the level's own, or a twin that TakesTexelsOf accepts.
+bool UploadTextureLevel(
+    IDirectDrawSurface7::Impl& level, const void* pixels, std::int32_t pitch, const DDPIXELFORMAT& layout);
+// Whether pixels of `layout` can fill a texture of `format`: the same format, or for the 8-bit
+// 32-bit formats the same with red and blue traded (red in the low byte), the order in which
+// the driver takes texels without a conversion of its own.
+bool TakesTexelsOf(const DDPIXELFORMAT& format, const DDPIXELFORMAT& layout);
 // Uploads pending memory of a texture level before it is drawn with.
 void FlushTextureMemory(IDirectDrawSurface7::Impl& level);
 

@@ -13,12 +13,6 @@ namespace platform {
 
 namespace {
 
-bool SameFormat(const DDPIXELFORMAT& a, const DDPIXELFORMAT& b)
-{
-    return a.dwRGBBitCount == b.dwRGBBitCount && a.dwRBitMask == b.dwRBitMask && a.dwGBitMask == b.dwGBitMask
-        && a.dwBBitMask == b.dwBBitMask && a.dwRGBAlphaBitMask == b.dwRGBAlphaBitMask;
-}
-
 // Copies a render target onto the window's framebuffer at `dest` (window pixels, origin
 // top-left), unless it drew there itself, and shows it.
 HRESULT PresentToWindow(IDirectDrawSurface7::Impl& source, const RECT& dest, int swapInterval)
@@ -212,11 +206,12 @@ HRESULT IDirectDrawSurface7::Blt(const RECT* destRect, IDirectDrawSurface7* sour
     }
     if (i.kind == SurfaceKind::Texture && (s.kind == SurfaceKind::SystemMemory || s.kind == SurfaceKind::Texture)) {
         if (s.desc.dwWidth != i.desc.dwWidth || s.desc.dwHeight != i.desc.dwHeight
-            || !SameFormat(s.desc.ddpfPixelFormat, i.desc.ddpfPixelFormat))
+            || !TakesTexelsOf(i.desc.ddpfPixelFormat, s.desc.ddpfPixelFormat))
             return DDERR_UNSUPPORTED;
         if (!s.memory)
             return DD_OK; // never written: nothing to copy
-        return UploadTextureLevel(i, s.memory.get(), static_cast<std::int32_t>(s.desc.dwWidth * s.BytesPerPixel()))
+        return UploadTextureLevel(i, s.memory.get(), static_cast<std::int32_t>(s.desc.dwWidth * s.BytesPerPixel()),
+                   s.desc.ddpfPixelFormat)
             ? DD_OK
             : DDERR_GENERIC;
     }

@@ -224,6 +224,94 @@ TEST_F(D3DDevice7Test, TextureUploadThroughSystemMemoryBlitIsSampledTopRowFirst)
     EXPECT_EQ(texture->Release(), 0u);
 }
 
+DDPIXELFORMAT RgbFormat(std::uint32_t bits, std::uint32_t a, std::uint32_t r, std::uint32_t g, std::uint32_t b)
+{
+    DDPIXELFORMAT pf;
+    pf.dwFlags = DDPF_RGB | (a ? DDPF_ALPHAPIXELS : 0);
+    pf.dwRGBBitCount = bits;
+    pf.dwRBitMask = r;
+    pf.dwGBitMask = g;
+    pf.dwBBitMask = b;
+    pf.dwRGBAlphaBitMask = a;
+    return pf;
+}
+
+// The 8-bit formats take their texels from a staging surface of their own layout or of the
+// same with red and blue traded, and both draw the same picture; other layouts are refused.
+TEST_F(D3DDevice7Test, TextureBlitTakesItsOwnLayoutOrTheRedFirstTwin)
+{
+    const DDPIXELFORMAT argb = RgbFormat(32, 0xFF000000, 0xFF0000, 0x00FF00, 0x0000FF);
+    const DDPIXELFORMAT xrgb = RgbFormat(32, 0, 0xFF0000, 0x00FF00, 0x0000FF);
+    const DDPIXELFORMAT abgr = RgbFormat(32, 0xFF000000, 0x0000FF, 0x00FF00, 0xFF0000);
+    const DDPIXELFORMAT xbgr = RgbFormat(32, 0, 0x0000FF, 0x00FF00, 0xFF0000);
+    const DDPIXELFORMAT rgb565 = RgbFormat(16, 0, 0xF800, 0x07E0, 0x001F);
+    const struct {
+        const char* name;
+        DDPIXELFORMAT texture;
+        DDPIXELFORMAT staging;
+        HRESULT blit;
+    } cases[] = {
+        { "A8R8G8B8 from itself", argb, argb, DD_OK },
+        { "A8R8G8B8 from A8B8G8R8", argb, abgr, DD_OK },
+        { "X8R8G8B8 from itself", xrgb, xrgb, DD_OK },
+        { "X8R8G8B8 from X8B8G8R8", xrgb, xbgr, DD_OK },
+        { "A8R8G8B8 from X8B8G8R8", argb, xbgr, DDERR_UNSUPPORTED },
+        { "A8R8G8B8 from R5G6B5", argb, rgb565, DDERR_UNSUPPORTED },
+        { "R5G6B5 from A8B8G8R8", rgb565, abgr, DDERR_UNSUPPORTED },
+    };
+    // Colours as A, R, G, B words, rows top first.
+    const std::uint32_t colours[4] = { 0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFF00 };
+    for (const auto& c : cases) {
+        DDSURFACEDESC2 desc;
+        desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT | DDSD_TEXTURESTAGE;
+        desc.ddsCaps.dwCaps = DDSCAPS_TEXTURE;
+        desc.ddsCaps.dwCaps2 = DDSCAPS2_TEXTUREMANAGE;
+        desc.dwWidth = 2;
+        desc.dwHeight = 2;
+        desc.ddpfPixelFormat = c.texture;
+        IDirectDrawSurface7* texture = nullptr;
+        ASSERT_EQ(dd->CreateSurface(&desc, &texture, nullptr), DD_OK) << c.name;
+        DDSURFACEDESC2 tempDesc = desc;
+        tempDesc.ddsCaps.dwCaps = DDSCAPS_SYSTEMMEMORY | DDSCAPS_TEXTURE;
+        tempDesc.ddsCaps.dwCaps2 = 0;
+        tempDesc.ddpfPixelFormat = c.staging;
+        IDirectDrawSurface7* temp = nullptr;
+        ASSERT_EQ(dd->CreateSurface(&tempDesc, &temp, nullptr), DD_OK) << c.name;
+        DDSURFACEDESC2 locked;
+        ASSERT_EQ(temp->Lock(nullptr, &locked, 0, nullptr), DD_OK) << c.name;
+        for (int k = 0; k < 4; ++k) {
+            const std::uint32_t v = colours[k];
+            std::uint32_t texel = v;
+            if (c.staging.dwRBitMask == 0xFF)
+                texel = (v & 0xFF00FF00) | (v >> 16 & 0xFF) | (v & 0xFF) << 16;
+            if (c.staging.dwRGBAlphaBitMask == 0)
+                texel &= 0xFFFFFF;
+            auto* row = static_cast<std::uint8_t*>(locked.lpSurface) + (k / 2) * locked.lPitch;
+            if (c.staging.dwRGBBitCount == 16) {
+                const auto narrow = static_cast<std::uint16_t>((v >> 8 & 0xF800) | (v >> 5 & 0x07E0) | (v >> 3 & 0x1F));
+                std::memcpy(row + (k % 2) * 2, &narrow, 2);
+            } else {
+                std::memcpy(row + (k % 2) * 4, &texel, 4);
+            }
+        }
+        ASSERT_EQ(temp->Unlock(nullptr), DD_OK) << c.name;
+        EXPECT_EQ(texture->Blt(nullptr, temp, nullptr, DDBLT_WAIT, nullptr), c.blit) << c.name;
+        temp->Release();
+        if (c.blit == DD_OK) {
+            ASSERT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0), DD_OK);
+            ASSERT_EQ(device->SetTexture(0, texture), DD_OK);
+            device->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
+            ASSERT_EQ(DrawQuad(-1, -1, 1, 1, 0xFFFFFFFF), DD_OK);
+            EXPECT_EQ(Pixel(8, 8), colours[0]) << c.name;
+            EXPECT_EQ(Pixel(56, 8), colours[1]) << c.name;
+            EXPECT_EQ(Pixel(8, 56), colours[2]) << c.name;
+            EXPECT_EQ(Pixel(56, 56), colours[3]) << c.name;
+            device->SetTexture(0, nullptr);
+        }
+        EXPECT_EQ(texture->Release(), 0u) << c.name;
+    }
+}
+
 TEST_F(D3DDevice7Test, InjectedResultAnswersTheChosenCallOnce)
 {
     InjectResult(DDrawCall::DrawIndexedPrimitive, DDERR_GENERIC, 1);

@@ -81,6 +81,9 @@ TEST(TexelWriterTest, PlainLoopsGiveTheTexelsOfThePerChannelPlacement)
     } formats[] = {
         { "A8R8G8B8", Format(32, 0xFF000000, 0xFF0000, 0x00FF00, 0x0000FF) },
         { "X8R8G8B8", Format(32, 0, 0xFF0000, 0x00FF00, 0x0000FF) },
+        // The staging twins of those two, red in the low byte.
+        { "A8B8G8R8", Format(32, 0xFF000000, 0x0000FF, 0x00FF00, 0xFF0000) },
+        { "X8B8G8R8", Format(32, 0, 0x0000FF, 0x00FF00, 0xFF0000) },
     };
     for (const auto& source : sources) {
         ASSERT_FALSE(source.picture.IsEmpty()) << source.name;
@@ -97,7 +100,7 @@ TEST(TexelWriterTest, OtherFormatsArePlacedChannelByChannel)
 {
     const Image picture = Decoded(imagegen::EncodeTga(imagegen::PatternPicture(5, 3, 32)));
     for (const DDPIXELFORMAT& format : { Format(16, 0, 0xF800, 0x07E0, 0x001F),
-             Format(16, 0x8000, 0x7C00, 0x03E0, 0x001F), Format(32, 0xFF000000, 0x0000FF, 0x00FF00, 0xFF0000) }) {
+             Format(16, 0x8000, 0x7C00, 0x03E0, 0x001F), Format(32, 0x0000FF, 0xFF000000, 0xFF0000, 0x00FF00) }) {
         EXPECT_EQ(Texels(WriteTexels, picture, format), Texels(WriteTexelsByChannel, picture, format))
             << format.dwRBitMask;
     }

@@ -5,6 +5,8 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
+#include "engine/render/cTextureResource.h"
+#include "engine/resources/cResourcePtr.h"
 #include "tests/engine/render/TexturedQuadFixture.h"
 #include "tools/ImageSynth.h"
 
@@ -89,6 +91,45 @@ TEST_F(Texture2D_D3D7Test, GeneratedTgaAndJpegDrawAsTexturedQuads)
                 "JPEG cell " + std::to_string(row * 2 + column), 8);
         }
     }
+}
+
+std::size_t DeviceTextureCount()
+{
+    std::size_t count = 0;
+    for (DeviceObject* object : DeviceObject::GetRegistry()) {
+        count += dynamic_cast<Texture2D_D3D7*>(object) != nullptr ? 1 : 0;
+    }
+    return count;
+}
+
+// A "texture" resource's own texture is made only once it is asked for, and then shows the
+// resource's picture.
+TEST_F(Texture2D_D3D7Test, ResourceTextureIsMadeWhenFirstAskedFor)
+{
+    AddPicture("grid.tga", imagegen::EncodeTga(imagegen::GridPicture(4, 2, 16)));
+    OpenPictures();
+    const std::size_t before = DeviceTextureCount();
+    cResourcePtr<cTextureResource> resource;
+    resource.Load("\\grid");
+    ASSERT_NE(resource.Get(), nullptr);
+    ASSERT_NE(resource->GetImage(), nullptr);
+    EXPECT_EQ(DeviceTextureCount(), before) << "nothing asked for it yet";
+
+    ASSERT_NE(resource->GetTexture(), nullptr);
+    auto* device = static_cast<Texture2D_D3D7*>(resource->GetTexture()->GetDeviceTexture());
+    EXPECT_EQ(DeviceTextureCount(), before + 1);
+    ASSERT_NE(device->GetSurface(), nullptr);
+    EXPECT_EQ(device->GetWidth(), 64u);
+    device->Bind(0);
+    DrawQuad();
+    for (std::uint32_t cell = 0; cell < 8; ++cell) {
+        ExpectRgb(rendertest::ReadPixel((cell % 4) * 16 + 8, (cell / 4) * 32 + 16), CellRgb(cell),
+            "cell " + std::to_string(cell));
+    }
+    EXPECT_EQ(resource->GetTexture()->GetDeviceTexture(), device) << "made once";
+    resource->Unload();
+    EXPECT_EQ(resource->GetTexture(), nullptr);
+    EXPECT_EQ(DeviceTextureCount(), before);
 }
 
 TEST_F(Texture2D_D3D7Test, ColourAndAlphaPicturesComposeIntoOneBlendedTexture)

@@ -92,6 +92,23 @@ TEST(TgaCodecTest, LoadsEveryTypeDepthAndOrigin)
         { "RLE raw and run across rows, top-left",
             { .type = 11, .width = 2, .height = 2, .depth = 8, .descriptor = 0x20 },
             Bytes({ 0x00, 5, 0x81, 6, 0x00, 7 }), 8, { 6, 7, 5, 6 } },
+        { "RLE 32-bit raw packet across rows, then a run", { .type = 10, .width = 2, .height = 2, .depth = 32 },
+            Bytes({ 0x02, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 0x80, 13, 14, 15, 16 }), 32,
+            { 3, 2, 1, 4, 7, 6, 5, 8, 11, 10, 9, 12, 15, 14, 13, 16 } },
+        { "RLE 32-bit run of eleven, past a whole step of eight", { .type = 10, .width = 11, .height = 1, .depth = 32 },
+            Bytes({ 0x8A, 1, 2, 3, 4 }), 32,
+            [] {
+                std::vector<std::uint8_t> pixels;
+                for (int k = 0; k < 11; ++k) {
+                    pixels.insert(pixels.end(), { 3, 2, 1, 4 });
+                }
+                return pixels;
+            }() },
+        { "RLE 24-bit run across rows, then raw, top-left",
+            { .type = 10, .width = 2, .height = 2, .depth = 24, .descriptor = 0x20 },
+            Bytes({ 0x82, 1, 2, 3, 0x00, 4, 5, 6 }), 24, { 3, 2, 1, 6, 5, 4, 3, 2, 1, 3, 2, 1 } },
+        { "RLE 16-bit run and raw", { .type = 10, .width = 3, .height = 1, .depth = 16 },
+            Bytes({ 0x81, 0xFF, 0x7F, 0x00, 0x00, 0xFC }), 32, { 248, 248, 248, 0, 248, 248, 248, 0, 248, 0, 0, 255 } },
         { "RLE packet longer than the picture is cut", { .type = 11, .width = 2, .height = 1, .depth = 8 },
             Bytes({ 0xFF, 9 }), 8, { 9, 9 } },
         { "trailing bytes after the picture", { .type = 3, .width = 1, .height = 1, .depth = 8 }, Bytes({ 4, 0, 0, 0 }),
