@@ -10,11 +10,15 @@ void MorphMeshController::Update()
 {
     if (m_frame >= m_boxes.size() || m_next_frame >= m_boxes.size())
         return;
-    const BoundingBox& a = m_boxes[m_frame];
-    const BoundingBox& b = m_boxes[m_next_frame];
-    const Vector3 centre = Lerp(a.GetCenter(), b.GetCenter(), m_blend);
-    const Vector3 half = Lerp(a.GetHalfExtents(), b.GetHalfExtents(), m_blend);
-    m_box.Set(centre - half, centre + half);
+    if (!IsComputedFor(m_boxed)) {
+        const BoundingBox& a = m_boxes[m_frame];
+        const BoundingBox& b = m_boxes[m_next_frame];
+        const Vector3 centre = Lerp(a.GetCenter(), b.GetCenter(), m_blend);
+        const Vector3 half = Lerp(a.GetHalfExtents(), b.GetHalfExtents(), m_blend);
+        m_box.Set(centre - half, centre + half);
+        m_boxed = { true, m_frame, m_next_frame, m_blend, nullptr, 0 };
+    }
+    // The object's box is public and may have been changed meanwhile: it is given back each time.
     if (m_target != nullptr)
         m_target->SetBoundingBox(&m_box);
 }
@@ -27,6 +31,8 @@ void MorphMeshController::Apply()
     const std::size_t count = buffer->GetVertexCount();
     const std::size_t last = std::max(m_frame, m_next_frame);
     if (count == 0 || (last + 1) * count > m_vertices.size())
+        return;
+    if (IsComputedFor(m_blended) && m_blended.buffer == buffer.Get() && m_blended.generation == buffer->GetGeneration())
         return;
     const MorphVertex* from = &m_vertices[m_frame * count];
     const MorphVertex* to = &m_vertices[m_next_frame * count];
@@ -45,11 +51,14 @@ void MorphMeshController::Apply()
         out[v].v = g.v * t + f.v * (1.0f - t);
     }
     buffer.Unlock();
+    m_blended = { true, m_frame, m_next_frame, m_blend, buffer.Get(), buffer->GetGeneration() };
 }
 
 MeshController* MorphMeshController::Clone(RenderObject* owner) const
 {
     auto* clone = new MorphMeshController(*this);
     clone->BindClone(owner);
+    clone->m_boxed = {};
+    clone->m_blended = {};
     return clone;
 }

@@ -56,6 +56,7 @@ ShaderInstance& ShaderInstance::operator=(const ShaderInstance& other)
         m_shader = other.m_shader;
         m_descriptor = other.m_descriptor ? std::make_unique<ShaderDescriptor>(*other.m_descriptor) : nullptr;
         std::copy(std::begin(other.m_position), std::end(other.m_position), std::begin(m_position));
+        ForgetShown();
     }
     return *this;
 }
@@ -65,6 +66,7 @@ ShaderInstance::~ShaderInstance() = default;
 void ShaderInstance::SetShader(const cResourceObjectPtr<Shader>& shader)
 {
     m_descriptor.reset();
+    ForgetShown();
     m_shader = shader;
     if (m_shader) {
         m_descriptor = m_shader->Clone();
@@ -134,7 +136,25 @@ void ShaderInstance::Advance(float dt)
             p = Wrap(p + stage.speed * dt, frames);
             break;
         }
-        Show(i, stage);
+        if (stage.animation_type == SSAT_SEQUENCE || !IsShown(i, stage)) {
+            Show(i, stage);
+        }
+    }
+}
+
+bool ShaderInstance::IsShown(std::uint32_t index, const ShaderStage& stage) const
+{
+    const ShownStage& shown = m_shown[index];
+    return shown.valid && shown.position == m_position[index] && shown.animation_type == stage.animation_type
+        && shown.columns == stage.columns && shown.rows == stage.rows && shown.frame_count == stage.frame_count
+        && shown.offset_u == stage.offset_u && shown.offset_v == stage.offset_v
+        && shown.current_frame == stage.current_frame;
+}
+
+void ShaderInstance::ForgetShown()
+{
+    for (ShownStage& shown : m_shown) {
+        shown.valid = false;
     }
 }
 
@@ -188,6 +208,8 @@ void ShaderInstance::Show(std::uint32_t index, ShaderStage& stage)
         break;
     }
     }
+    m_shown[index] = { true, p, stage.animation_type, stage.columns, stage.rows, stage.frame_count, stage.offset_u,
+        stage.offset_v, stage.current_frame };
 }
 
 void ShaderInstance::SetNetAnimation(std::uint32_t columns, std::uint32_t rows)

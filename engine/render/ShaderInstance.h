@@ -46,9 +46,27 @@ public:
     void SetPosition(std::uint32_t stage, float position) { m_position[stage] = position; }
 
 private:
+    // What Show last wrote into a stage and everything it read there. Most stages stand still,
+    // so a stage found exactly as it was left is not shown again; a sequence also reads its
+    // texture's size and is always shown.
+    struct ShownStage {
+        bool valid { false };
+        float position { 0.0f };
+        std::uint32_t animation_type { 0 };
+        std::uint32_t columns { 0 };
+        std::uint32_t rows { 0 };
+        std::uint32_t frame_count { 0 };
+        float offset_u { 0.0f };
+        float offset_v { 0.0f };
+        std::uint32_t current_frame { 0 };
+    };
+
     void Show(std::uint32_t index, ShaderStage& stage);
+    bool IsShown(std::uint32_t index, const ShaderStage& stage) const;
+    void ForgetShown();
 
     cResourceObjectPtr<Shader> m_shader;
     std::unique_ptr<ShaderDescriptor> m_descriptor;
     float m_position[ShaderDescriptor::kMaxStages] { 0.0f, 0.0f };
+    ShownStage m_shown[ShaderDescriptor::kMaxStages];
 };

@@ -59,6 +59,7 @@ void MoveLineManager::Build(const std::vector<std::vector<std::int32_t>>& moveLi
     m_work_list.clear();
     m_paths.clear();
     m_spawn_records.clear();
+    m_step_orders.clear();
     m_current_record = nullptr;
     const CellManager* cellManager = CellManager::Instance();
     std::vector<std::vector<Cell*>> lines;
@@ -128,6 +129,7 @@ void MoveLineManager::Build(const std::vector<std::vector<std::int32_t>>& moveLi
             record.first_child_position = record.root_position;
         }
         m_spawn_records.push_back(record);
+        m_step_orders.push_back(OrderTree(root.get()));
     }
 }
 
@@ -140,10 +142,11 @@ void MoveLineManager::Refill(std::vector<Cell*>& movers)
     }
     if (!ChipManager::Instance()->m_spawning_enabled)
         return;
-    for (SpawnRecord& record : m_spawn_records) {
+    for (std::size_t i = 0; i < m_spawn_records.size(); ++i) {
+        SpawnRecord& record = m_spawn_records[i];
         m_current_record = &record;
         m_step_cells.clear();
-        if (!StepTree(record.root, m_step_cells))
+        if (!StepTree(record.root, m_step_orders[i], m_step_cells))
             continue;
         for (Cell* cell : m_step_cells) {
             if (std::find(movers.begin(), movers.end(), cell) == movers.end())
@@ -176,11 +179,8 @@ void MoveLineManager::CollectLeaves(SpawnTreeNode* node)
         CollectLeaves(child.get());
 }
 
-bool MoveLineManager::StepTree(SpawnTreeNode* root, std::vector<Cell*>& cells)
+std::vector<SpawnTreeNode*> MoveLineManager::OrderTree(SpawnTreeNode* root)
 {
-    ChipManager* chips = ChipManager::Instance();
-    if (chips->m_reshuffling)
-        return false;
     m_work_list.clear();
     CollectLeaves(root);
     // Every node after all of its children. A parent is never a leaf, so a ready parent is one
@@ -197,8 +197,16 @@ bool MoveLineManager::StepTree(SpawnTreeNode* root, std::vector<Cell*>& cells)
         m_work_list.push_back(parent);
         i = static_cast<std::size_t>(-1);
     }
+    return m_work_list;
+}
+
+bool MoveLineManager::StepTree(SpawnTreeNode* root, const std::vector<SpawnTreeNode*>& order, std::vector<Cell*>& cells)
+{
+    ChipManager* chips = ChipManager::Instance();
+    if (chips->m_reshuffling)
+        return false;
     const SpawnRecord& record = *m_current_record;
-    for (SpawnTreeNode* node : m_work_list) {
+    for (SpawnTreeNode* node : order) {
         if (node->awaited_chip != nullptr && node->awaited_chip->GetStateId() != kChipStateNone)
             continue;
         node->awaited_chip = nullptr;

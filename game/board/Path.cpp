@@ -121,6 +121,9 @@ void Path::AppendPath(const Path& other, PathEnd end)
 {
     assert(!other.m_points.empty());
     const std::size_t count = other.m_points.size() - (end == PathEnd::WithLast ? 0 : 1);
+    // Fall paths are built from many appends: grow geometrically, never to the exact size.
+    if (m_points.size() + count > m_points.capacity())
+        m_points.reserve(std::max(m_points.size() + count, 2 * m_points.capacity()));
     for (std::size_t i = 0; i < count; ++i) {
         AddPoint(other.m_points[i]);
     }
@@ -234,7 +237,12 @@ void Path::UpdateHeading(const Vector3& from, const Vector3& to)
     Vector3 direction = to - from;
     direction.Normalize();
     // Rounding can carry a unit component just past 1.
-    m_heading = std::acos(std::clamp(direction.x, -1.0f, 1.0f));
+    m_heading_cosine = std::clamp(direction.x, -1.0f, 1.0f);
+}
+
+float Path::GetHeading() const
+{
+    return std::acos(m_heading_cosine);
 }
 
 void Path::Advance(const float& distance)

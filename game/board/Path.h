@@ -69,7 +69,7 @@ public:
     float GetLength() const { return m_length; }
     const std::vector<Vector3>& GetTrail() const { return m_trail; }
     // Radians, 0 to pi, of the last movement against the x axis.
-    float GetHeading() const { return m_heading; }
+    float GetHeading() const;
     const Vector3& GetCurrentPoint() const { return m_current_point; }
     const std::vector<PathMarker>& GetMarkers() const { return m_markers; }
     float GetTravelled() const { return m_travelled; }
@@ -87,7 +87,8 @@ private:
     float m_length { 0.0f };
     bool m_record_trail { false };
     std::vector<Vector3> m_trail;
-    float m_heading { 0.0f };
+    // The cosine of the heading; few walkers ask for the angle, so it is taken only then.
+    float m_heading_cosine { 1.0f };
     Vector3 m_current_point;
     std::vector<PathMarker> m_markers;
     float m_travelled { 0.0f };
