@@ -25,14 +25,16 @@ void MorphMeshController::Update()
 
 void MorphMeshController::Apply()
 {
+    // The owner keeps one buffer for its whole life, so the one last written is still the
+    // target's; unlocked since, it still holds this blend.
+    if (IsComputedFor(m_blended) && m_blended.buffer->GetGeneration() == m_blended.generation)
+        return;
     if (m_target == nullptr || m_target->GetVertexBuffer().IsEmpty())
         return;
     VertexBufferHandle& buffer = *m_target->GetVertexBuffer();
     const std::size_t count = buffer->GetVertexCount();
     const std::size_t last = std::max(m_frame, m_next_frame);
     if (count == 0 || (last + 1) * count > m_vertices.size())
-        return;
-    if (IsComputedFor(m_blended) && m_blended.buffer == buffer.Get() && m_blended.generation == buffer->GetGeneration())
         return;
     const MorphVertex* from = &m_vertices[m_frame * count];
     const MorphVertex* to = &m_vertices[m_next_frame * count];

@@ -56,7 +56,7 @@ ShaderInstance& ShaderInstance::operator=(const ShaderInstance& other)
         m_shader = other.m_shader;
         m_descriptor = other.m_descriptor ? std::make_unique<ShaderDescriptor>(*other.m_descriptor) : nullptr;
         std::copy(std::begin(other.m_position), std::end(other.m_position), std::begin(m_position));
-        ForgetShown();
+        m_still = false;
     }
     return *this;
 }
@@ -66,7 +66,7 @@ ShaderInstance::~ShaderInstance() = default;
 void ShaderInstance::SetShader(const cResourceObjectPtr<Shader>& shader)
 {
     m_descriptor.reset();
-    ForgetShown();
+    m_still = false;
     m_shader = shader;
     if (m_shader) {
         m_descriptor = m_shader->Clone();
@@ -99,6 +99,7 @@ void ShaderInstance::RandomizeStart()
     if (!m_descriptor) {
         return;
     }
+    m_still = false;
     for (std::uint32_t i = 0; i < m_descriptor->GetStageCount(); ++i) {
         const ShaderStage& stage = m_descriptor->GetStage(i);
         m_position[i]
@@ -111,9 +112,17 @@ void ShaderInstance::Advance(float dt)
     if (!m_descriptor) {
         return;
     }
+    const bool finite = std::isfinite(dt);
+    if (m_still && finite) {
+        return;
+    }
+    // A stage stands still when nothing moves its position; once wrapped and shown, it stays.
+    bool still = finite;
     for (std::uint32_t i = 0; i < m_descriptor->GetStageCount(); ++i) {
         ShaderStage& stage = m_descriptor->GetStage(i);
         float& p = m_position[i];
+        still = still
+            && (stage.animation_type == SSAT_NONE || (stage.animation_type != SSAT_SEQUENCE && stage.speed == 0.0f));
         const float cells
             = static_cast<float>(std::max(stage.columns, 1u)) * static_cast<float>(std::max(stage.rows, 1u));
         const float frames = static_cast<float>(std::max(stage.frame_count, 1u));
@@ -136,26 +145,9 @@ void ShaderInstance::Advance(float dt)
             p = Wrap(p + stage.speed * dt, frames);
             break;
         }
-        if (stage.animation_type == SSAT_SEQUENCE || !IsShown(i, stage)) {
-            Show(i, stage);
-        }
+        Show(i, stage);
     }
-}
-
-bool ShaderInstance::IsShown(std::uint32_t index, const ShaderStage& stage) const
-{
-    const ShownStage& shown = m_shown[index];
-    return shown.valid && shown.position == m_position[index] && shown.animation_type == stage.animation_type
-        && shown.columns == stage.columns && shown.rows == stage.rows && shown.frame_count == stage.frame_count
-        && shown.offset_u == stage.offset_u && shown.offset_v == stage.offset_v
-        && shown.current_frame == stage.current_frame;
-}
-
-void ShaderInstance::ForgetShown()
-{
-    for (ShownStage& shown : m_shown) {
-        shown.valid = false;
-    }
+    m_still = still;
 }
 
 void ShaderInstance::Show(std::uint32_t index, ShaderStage& stage)
@@ -208,8 +200,6 @@ void ShaderInstance::Show(std::uint32_t index, ShaderStage& stage)
         break;
     }
     }
-    m_shown[index] = { true, p, stage.animation_type, stage.columns, stage.rows, stage.frame_count, stage.offset_u,
-        stage.offset_v, stage.current_frame };
 }
 
 void ShaderInstance::SetNetAnimation(std::uint32_t columns, std::uint32_t rows)
@@ -217,6 +207,7 @@ void ShaderInstance::SetNetAnimation(std::uint32_t columns, std::uint32_t rows)
     if (!m_descriptor) {
         return;
     }
+    m_still = false;
     for (std::uint32_t i = 0; i < m_descriptor->GetStageCount(); ++i) {
         ShaderStage& stage = m_descriptor->GetStage(i);
         stage.animation_type = SSAT_NET;

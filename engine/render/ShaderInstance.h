@@ -40,33 +40,22 @@ public:
     NetSize GetNetSize() const;
 
     Shader* GetShader() const { return m_shader.Get(); }
-    // The instance's own copy; null without a shader.
-    ShaderDescriptor* GetDescriptor() const { return m_descriptor.get(); }
+    // The instance's own copy, changed only through the instance; null without a shader.
+    const ShaderDescriptor* GetDescriptor() const { return m_descriptor.get(); }
     float GetPosition(std::uint32_t stage) const { return m_position[stage]; }
-    void SetPosition(std::uint32_t stage, float position) { m_position[stage] = position; }
+    void SetPosition(std::uint32_t stage, float position)
+    {
+        m_position[stage] = position;
+        m_still = false;
+    }
 
 private:
-    // What Show last wrote into a stage and everything it read there. Most stages stand still,
-    // so a stage found exactly as it was left is not shown again; a sequence also reads its
-    // texture's size and is always shown.
-    struct ShownStage {
-        bool valid { false };
-        float position { 0.0f };
-        std::uint32_t animation_type { 0 };
-        std::uint32_t columns { 0 };
-        std::uint32_t rows { 0 };
-        std::uint32_t frame_count { 0 };
-        float offset_u { 0.0f };
-        float offset_v { 0.0f };
-        std::uint32_t current_frame { 0 };
-    };
-
     void Show(std::uint32_t index, ShaderStage& stage);
-    bool IsShown(std::uint32_t index, const ShaderStage& stage) const;
-    void ForgetShown();
 
     cResourceObjectPtr<Shader> m_shader;
     std::unique_ptr<ShaderDescriptor> m_descriptor;
     float m_position[ShaderDescriptor::kMaxStages] { 0.0f, 0.0f };
-    ShownStage m_shown[ShaderDescriptor::kMaxStages];
+    // Every stage stands still and shows its position: most shaders never move, and until
+    // the instance is changed again an advance by a finite time has nothing to do.
+    bool m_still { false };
 };

@@ -60,6 +60,7 @@ void MoveLineManager::Build(const std::vector<std::vector<std::int32_t>>& moveLi
     m_paths.clear();
     m_spawn_records.clear();
     m_step_orders.clear();
+    m_track_orders.clear();
     m_current_record = nullptr;
     const CellManager* cellManager = CellManager::Instance();
     std::vector<std::vector<Cell*>> lines;
@@ -130,15 +131,18 @@ void MoveLineManager::Build(const std::vector<std::vector<std::int32_t>>& moveLi
         }
         m_spawn_records.push_back(record);
         m_step_orders.push_back(OrderTree(root.get()));
+        m_track_orders.emplace_back();
+        CollectTrackOrder(root.get(), m_track_orders.back());
     }
 }
 
 void MoveLineManager::Refill(std::vector<Cell*>& movers)
 {
-    for (SpawnRecord& record : m_spawn_records) {
+    for (std::size_t i = 0; i < m_spawn_records.size(); ++i) {
+        SpawnRecord& record = m_spawn_records[i];
         m_current_record = &record;
         record.spawn_point = record.root_position;
-        TrackSpawnPoint(record.root);
+        TrackSpawnPoint(m_track_orders[i]);
     }
     if (!ChipManager::Instance()->m_spawning_enabled)
         return;
@@ -155,19 +159,26 @@ void MoveLineManager::Refill(std::vector<Cell*>& movers)
     }
 }
 
-void MoveLineManager::TrackSpawnPoint(const SpawnTreeNode* node)
+void MoveLineManager::CollectTrackOrder(const SpawnTreeNode* node, std::vector<const Cell*>& cells)
 {
     for (const auto& child : node->children)
-        TrackSpawnPoint(child.get());
-    const Chip* chip = node->cell->GetChip();
-    // Only chips still on their way in from the spawn point hold it back.
-    if (chip == nullptr || chip->GetStateId() != kChipStateMove || chip->HasPassedMoveTarget())
-        return;
+        CollectTrackOrder(child.get(), cells);
+    cells.push_back(node->cell);
+}
+
+void MoveLineManager::TrackSpawnPoint(const std::vector<const Cell*>& cells)
+{
     SpawnRecord& record = *m_current_record;
-    const Vector3 position = chip->GetPosition();
-    const Vector2 at { position.x, position.y };
-    if (Distance(record.root_position, record.spawn_point) <= Distance(record.root_position, at))
-        record.spawn_point = { at.x + record.step.x, at.y + record.step.y };
+    for (const Cell* cell : cells) {
+        const Chip* chip = cell->GetChip();
+        // Only chips still on their way in from the spawn point hold it back.
+        if (chip == nullptr || chip->GetStateId() != kChipStateMove || chip->HasPassedMoveTarget())
+            continue;
+        const Vector3 position = chip->GetPosition();
+        const Vector2 at { position.x, position.y };
+        if (Distance(record.root_position, record.spawn_point) <= Distance(record.root_position, at))
+            record.spawn_point = { at.x + record.step.x, at.y + record.step.y };
+    }
 }
 
 void MoveLineManager::CollectLeaves(SpawnTreeNode* node)

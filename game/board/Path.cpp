@@ -240,6 +240,16 @@ void Path::UpdateHeading(const Vector3& from, const Vector3& to)
     m_heading_cosine = std::clamp(direction.x, -1.0f, 1.0f);
 }
 
+void Path::MeasureCurrentSegment()
+{
+    if (m_measured_segment == m_current_segment)
+        return;
+    const auto first = static_cast<std::size_t>(m_current_segment);
+    m_segment_length = (m_points[first + 1] - m_points[first]).Length();
+    m_measured_segment = m_current_segment;
+    m_measured_direction = false;
+}
+
 float Path::GetHeading() const
 {
     return std::acos(m_heading_cosine);
@@ -262,13 +272,17 @@ void Path::Advance(const float& distance)
     while (m_current_segment < lastStart) {
         const Vector3& a = m_points[static_cast<std::size_t>(m_current_segment)];
         const Vector3& b = m_points[static_cast<std::size_t>(m_current_segment) + 1];
-        const float segmentLength = (b - a).Length();
+        MeasureCurrentSegment();
+        const float segmentLength = m_segment_length;
         sum += segmentLength;
         if (m_segment_offset + distance < sum) {
             m_segment_offset = m_segment_offset + distance - (sum - segmentLength);
-            Vector3 direction = b - a;
-            direction.Normalize();
-            m_current_point = a + direction * m_segment_offset;
+            if (!m_measured_direction) {
+                m_segment_direction = b - a;
+                m_segment_direction.Normalize();
+                m_measured_direction = true;
+            }
+            m_current_point = a + m_segment_direction * m_segment_offset;
             UpdateHeading(previous, m_current_point);
             break;
         }

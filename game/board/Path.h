@@ -80,6 +80,9 @@ private:
     void SubdivideCubic(const Vector3& p0, const Vector3& p1, const Vector3& p2, const Vector3& p3,
         const float& tolerance, const float& radius, int depth);
     void UpdateHeading(const Vector3& from, const Vector3& to);
+    // The current segment's length and unit direction, worked out once per segment: points
+    // are only ever appended, so a segment never changes.
+    void MeasureCurrentSegment();
     std::int32_t LastSegmentEnd() const { return static_cast<std::int32_t>(m_points.size()) - 1; }
 
     std::vector<Vector3> m_points;
@@ -95,6 +98,10 @@ private:
     float m_segment_offset { 0.0f };
     std::int32_t m_current_segment { 0 };
     bool m_finished { false };
+    std::int32_t m_measured_segment { -1 };
+    bool m_measured_direction { false };
+    float m_segment_length { 0.0f };
+    Vector3 m_segment_direction;
 };
 
 // True when p is a or b, or its projection falls on the segment and it lies closer than r to
