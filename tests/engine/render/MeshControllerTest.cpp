@@ -226,8 +226,8 @@ TEST_F(MeshControllerTest, MorphBlendIsWrittenAgainOnlyWhenWhatItReadsChanged)
         { "nothing", [] {}, false, 0.375f },
         { "a read of the buffer", [&] { (void)object.GetVertexBuffer()->Read(0); }, false, 0.375f },
         { "the same frames set again", [&] { morph.SetFrames(0, 1, 0.5f); }, false, 0.375f },
-        { "another writer's vertices",
-            [&] { static_cast<Vertex*>(object.GetVertexBuffer()->Lock(0, 4))[1].x = 9.0f; }, true, 0.375f },
+        { "another writer's vertices", [&] { static_cast<Vertex*>(object.GetVertexBuffer()->Lock(0, 4))[1].x = 9.0f; },
+            true, 0.375f },
         { "another blend", [&] { morph.SetFrames(0, 1, 1.0f); }, true, 0.5f },
         { "other frames", [&] { morph.SetFrames(0, 0, 1.0f); }, true, 0.25f },
         { "frame data reached for writing",
@@ -275,7 +275,8 @@ TEST_F(MeshControllerTest, MorphUpdatedAgainOrOverwrittenDrawsTheSamePicture)
     AddPicture("green.tga", imagegen::EncodeTga(imagegen::SolidPicture(4, 4, 24, Color(0, 1, 0, 1))));
     OpenPictures();
     RenderObject object(MeshOf(MorphModel(2)), 0);
-    object.SetShader(cResourceObjectPtr<Shader>(new Shader(std::make_unique<ShaderDescriptor>("\\green", "", true, false))));
+    object.SetShader(
+        cResourceObjectPtr<Shader>(new Shader(std::make_unique<ShaderDescriptor>("\\green", "", true, false))));
     const auto draw = [&] {
         object.Update(AnimationStep::None);
         NewFrame();
