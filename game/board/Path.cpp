@@ -122,11 +122,19 @@ void Path::AppendPath(const Path& other, PathEnd end)
     assert(!other.m_points.empty());
     const std::size_t count = other.m_points.size() - (end == PathEnd::WithLast ? 0 : 1);
     // Fall paths are built from many appends: grow geometrically, never to the exact size.
+    // With the room made first, `other` may be this path itself.
     if (m_points.size() + count > m_points.capacity())
         m_points.reserve(std::max(m_points.size() + count, 2 * m_points.capacity()));
+    // As AddPoint would, in its order, with the sum held apart from the points meanwhile.
+    float length = m_length;
     for (std::size_t i = 0; i < count; ++i) {
-        AddPoint(other.m_points[i]);
+        const Vector3 p = other.m_points[i];
+        if (!m_points.empty()) {
+            length += (p - m_points.back()).Length();
+        }
+        m_points.push_back(p);
     }
+    m_length = length;
 }
 
 bool Path::CopyTailFrom(const Vector3& p, Path* out) const
