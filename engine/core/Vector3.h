@@ -1,6 +1,9 @@
 #pragma once
 
+#include "engine/core/MathUtils.h"
 #include "engine/core/Vector2.h"
+
+#include <cmath>
 
 class Vector3 final
 {
@@ -21,10 +24,20 @@ public:
     constexpr Vector3 operator-(const Vector3& v) const { return { x - v.x, y - v.y, z - v.z }; }
     constexpr Vector3 operator*(float s) const { return { x * s, y * s, z * s }; }
 
-    float Length() const;
+    // Inline: paths, boxes and chips take these on every step of every frame.
+    float Length() const { return std::sqrt(x * x + y * y + z * z); }
     // Scales to length 1. A vector shorter than kMathEpsilon has no usable
     // direction and is left exactly as it is.
-    void Normalize();
+    void Normalize()
+    {
+        const float length = Length();
+        if (std::fabs(length) < kMathEpsilon)
+            return;
+        const float inverse = 1.0f / length;
+        x *= inverse;
+        y *= inverse;
+        z *= inverse;
+    }
 
     float x { 0.0f };
     float y { 0.0f };

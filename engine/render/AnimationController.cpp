@@ -86,9 +86,18 @@ void AnimationController::Update()
     Update(cTimerManager::Instance()->GetDt());
 }
 
+const AnimationRange& AnimationController::CurrentRange()
+{
+    if (m_found.range == nullptr || m_found.name != m_current_name) {
+        m_found.range = &m_ranges.try_emplace(m_current_name).first->second;
+        m_found.name = m_current_name;
+    }
+    return *m_found.range;
+}
+
 void AnimationController::Update(float dt)
 {
-    const AnimationRange& range = m_ranges.try_emplace(m_current_name).first->second;
+    const AnimationRange& range = CurrentRange();
     // Frame counts, kept signed: a range whose last frame lies before its first has no frames.
     const std::int64_t span = static_cast<std::int64_t>(range.last) - static_cast<std::int64_t>(range.first) + 1;
     const float length = static_cast<float>(span);

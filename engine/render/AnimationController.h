@@ -48,6 +48,7 @@ public:
     std::uint8_t m_forward { 1 };
     std::uint8_t m_loop { 0 };
     std::uint8_t m_playing { 0 };
+    // Ranges are added and changed, never erased: Update keeps a pointer to the current one.
     std::map<std::string, AnimationRange> m_ranges;
     std::string m_current_name;
     std::uint32_t m_current_first { 0 };
@@ -55,4 +56,24 @@ public:
     std::uint32_t m_frame { 0 };
     std::uint32_t m_next_frame { 0 };
     float m_blend { 0.0f };
+
+private:
+    // The range Update last found and the name it was found under; the map is searched again
+    // only when the current name differs. A copy starts without one, its map being another.
+    struct FoundRange {
+        FoundRange() = default;
+        FoundRange(const FoundRange&) {}
+        FoundRange& operator=(const FoundRange&)
+        {
+            range = nullptr;
+            return *this;
+        }
+
+        AnimationRange* range { nullptr };
+        std::string name;
+    };
+
+    const AnimationRange& CurrentRange();
+
+    FoundRange m_found;
 };

@@ -10,17 +10,25 @@ void MorphMeshController::Update()
 {
     if (m_frame >= m_boxes.size() || m_next_frame >= m_boxes.size())
         return;
-    const BoundingBox& a = m_boxes[m_frame];
-    const BoundingBox& b = m_boxes[m_next_frame];
-    const Vector3 centre = Lerp(a.GetCenter(), b.GetCenter(), m_blend);
-    const Vector3 half = Lerp(a.GetHalfExtents(), b.GetHalfExtents(), m_blend);
-    m_box.Set(centre - half, centre + half);
+    if (!IsComputedFor(m_boxed)) {
+        const BoundingBox& a = m_boxes[m_frame];
+        const BoundingBox& b = m_boxes[m_next_frame];
+        const Vector3 centre = Lerp(a.GetCenter(), b.GetCenter(), m_blend);
+        const Vector3 half = Lerp(a.GetHalfExtents(), b.GetHalfExtents(), m_blend);
+        m_box.Set(centre - half, centre + half);
+        m_boxed = { true, m_frame, m_next_frame, m_blend, nullptr, 0 };
+    }
+    // The object's box is public and may have been changed meanwhile: it is given back each time.
     if (m_target != nullptr)
         m_target->SetBoundingBox(&m_box);
 }
 
 void MorphMeshController::Apply()
 {
+    // The owner keeps one buffer for its whole life, so the one last written is still the
+    // target's; unlocked since, it still holds this blend.
+    if (IsComputedFor(m_blended) && m_blended.buffer->GetGeneration() == m_blended.generation)
+        return;
     if (m_target == nullptr || m_target->GetVertexBuffer().IsEmpty())
         return;
     VertexBufferHandle& buffer = *m_target->GetVertexBuffer();
@@ -45,11 +53,14 @@ void MorphMeshController::Apply()
         out[v].v = g.v * t + f.v * (1.0f - t);
     }
     buffer.Unlock();
+    m_blended = { true, m_frame, m_next_frame, m_blend, buffer.Get(), buffer->GetGeneration() };
 }
 
 MeshController* MorphMeshController::Clone(RenderObject* owner) const
 {
     auto* clone = new MorphMeshController(*this);
     clone->BindClone(owner);
+    clone->m_boxed = {};
+    clone->m_blended = {};
     return clone;
 }

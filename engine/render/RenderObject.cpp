@@ -129,7 +129,7 @@ void RenderObject::ComputeLocalBounds()
         const std::uint32_t vertexCount = vertices->GetVertexCount();
         std::uint32_t indexCount = std::min(m_mesh->GetIndexCount(), indices->GetIndexCount());
         if (vertexCount > 0 && indexCount > 0) {
-            const auto* vertex = static_cast<const Vertex*>(vertices.Lock(0, vertexCount));
+            const auto* vertex = static_cast<const Vertex*>(vertices.Read(0));
             const auto* index = static_cast<const std::uint8_t*>(indices.Lock(0, indexCount));
             const std::uint32_t width = indices->GetElementSize();
             for (std::uint32_t i = 0; index != nullptr && i < indexCount; ++i) {
@@ -148,7 +148,6 @@ void RenderObject::ComputeLocalBounds()
                 high = { std::max(high.x, v.x), std::max(high.y, v.y), std::max(high.z, v.z) };
             }
             indices.Unlock();
-            vertices.Unlock();
         }
     }
     m_box.Set(low, high);

@@ -56,6 +56,7 @@ ShaderInstance& ShaderInstance::operator=(const ShaderInstance& other)
         m_shader = other.m_shader;
         m_descriptor = other.m_descriptor ? std::make_unique<ShaderDescriptor>(*other.m_descriptor) : nullptr;
         std::copy(std::begin(other.m_position), std::end(other.m_position), std::begin(m_position));
+        m_still = false;
     }
     return *this;
 }
@@ -65,6 +66,7 @@ ShaderInstance::~ShaderInstance() = default;
 void ShaderInstance::SetShader(const cResourceObjectPtr<Shader>& shader)
 {
     m_descriptor.reset();
+    m_still = false;
     m_shader = shader;
     if (m_shader) {
         m_descriptor = m_shader->Clone();
@@ -97,6 +99,7 @@ void ShaderInstance::RandomizeStart()
     if (!m_descriptor) {
         return;
     }
+    m_still = false;
     for (std::uint32_t i = 0; i < m_descriptor->GetStageCount(); ++i) {
         const ShaderStage& stage = m_descriptor->GetStage(i);
         m_position[i]
@@ -109,9 +112,17 @@ void ShaderInstance::Advance(float dt)
     if (!m_descriptor) {
         return;
     }
+    const bool finite = std::isfinite(dt);
+    if (m_still && finite) {
+        return;
+    }
+    // A stage stands still when nothing moves its position; once wrapped and shown, it stays.
+    bool still = finite;
     for (std::uint32_t i = 0; i < m_descriptor->GetStageCount(); ++i) {
         ShaderStage& stage = m_descriptor->GetStage(i);
         float& p = m_position[i];
+        still = still
+            && (stage.animation_type == SSAT_NONE || (stage.animation_type != SSAT_SEQUENCE && stage.speed == 0.0f));
         const float cells
             = static_cast<float>(std::max(stage.columns, 1u)) * static_cast<float>(std::max(stage.rows, 1u));
         const float frames = static_cast<float>(std::max(stage.frame_count, 1u));
@@ -136,6 +147,7 @@ void ShaderInstance::Advance(float dt)
         }
         Show(i, stage);
     }
+    m_still = still;
 }
 
 void ShaderInstance::Show(std::uint32_t index, ShaderStage& stage)
@@ -195,6 +207,7 @@ void ShaderInstance::SetNetAnimation(std::uint32_t columns, std::uint32_t rows)
     if (!m_descriptor) {
         return;
     }
+    m_still = false;
     for (std::uint32_t i = 0; i < m_descriptor->GetStageCount(); ++i) {
         ShaderStage& stage = m_descriptor->GetStage(i);
         stage.animation_type = SSAT_NET;

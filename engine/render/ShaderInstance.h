@@ -40,10 +40,14 @@ public:
     NetSize GetNetSize() const;
 
     Shader* GetShader() const { return m_shader.Get(); }
-    // The instance's own copy; null without a shader.
-    ShaderDescriptor* GetDescriptor() const { return m_descriptor.get(); }
+    // The instance's own copy, changed only through the instance; null without a shader.
+    const ShaderDescriptor* GetDescriptor() const { return m_descriptor.get(); }
     float GetPosition(std::uint32_t stage) const { return m_position[stage]; }
-    void SetPosition(std::uint32_t stage, float position) { m_position[stage] = position; }
+    void SetPosition(std::uint32_t stage, float position)
+    {
+        m_position[stage] = position;
+        m_still = false;
+    }
 
 private:
     void Show(std::uint32_t index, ShaderStage& stage);
@@ -51,4 +55,7 @@ private:
     cResourceObjectPtr<Shader> m_shader;
     std::unique_ptr<ShaderDescriptor> m_descriptor;
     float m_position[ShaderDescriptor::kMaxStages] { 0.0f, 0.0f };
+    // Every stage stands still and shows its position: most shaders never move, and until
+    // the instance is changed again an advance by a finite time has nothing to do.
+    bool m_still { false };
 };

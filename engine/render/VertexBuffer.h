@@ -13,11 +13,29 @@ public:
 
     virtual std::uint32_t GetFormat() const = 0;
     virtual ~VertexBuffer() = default;
-    virtual void Reserve(std::uint32_t capacity) { m_capacity = capacity; }
-    virtual void Resize(std::uint32_t count) { m_vertex_count = count; }
-    // The address of vertex `first`; no range check, callers stay within the vertex count.
-    virtual void* Lock(std::uint32_t first, std::uint32_t count) = 0;
+    virtual void Reserve(std::uint32_t capacity)
+    {
+        m_capacity = capacity;
+        MarkChanged();
+    }
+    virtual void Resize(std::uint32_t count)
+    {
+        m_vertex_count = count;
+        MarkChanged();
+    }
+    // The address of vertex `first` to write through; no range check, callers stay within the
+    // vertex count. Every lock counts as a change of the vertices.
+    void* Lock(std::uint32_t first, std::uint32_t count)
+    {
+        MarkChanged();
+        return LockVertices(first, count);
+    }
     virtual void Unlock() = 0;
+    // The same address to read through, which changes nothing.
+    const void* Read(std::uint32_t first) const { return ReadVertices(first); }
+    // Rises with every lock, resize and reserve. A writer that finds the generation where its
+    // own last write left it knows the vertices still hold what it wrote.
+    std::uint64_t GetGeneration() const { return m_generation; }
     // Makes this the buffer the next draw reads.
     virtual void MakeCurrent() = 0;
 
@@ -27,8 +45,13 @@ public:
     std::uint32_t GetCapacity() const { return m_capacity; }
 
 protected:
+    virtual void* LockVertices(std::uint32_t first, std::uint32_t count) = 0;
+    virtual const void* ReadVertices(std::uint32_t first) const = 0;
+    void MarkChanged() { ++m_generation; }
+
     std::uint32_t m_dynamic { 0 };
     std::uint32_t m_vertex_size { 0 };
     std::uint32_t m_vertex_count { 0 };
     std::uint32_t m_capacity { 0 };
+    std::uint64_t m_generation { 0 };
 };

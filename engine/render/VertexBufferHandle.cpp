@@ -19,7 +19,7 @@ VertexBufferHandle::VertexBufferHandle(const VertexBufferHandle& other)
         if (m_buffer->GetVertexCount() < source.GetVertexCount())
             m_buffer->Resize(source.GetVertexCount());
         if (source.GetVertexCount() > 0)
-            std::memcpy(m_buffer->Lock(0, source.GetVertexCount()), other.m_buffer->Lock(0, source.GetVertexCount()),
+            std::memcpy(m_buffer->Lock(0, source.GetVertexCount()), source.Read(0),
                 static_cast<std::size_t>(source.GetVertexCount()) * source.GetVertexSize());
     }
 }

@@ -31,6 +31,7 @@ std::uint32_t VertexBuffer_D3D7::GetFormat() const
 
 void VertexBuffer_D3D7::Reserve(std::uint32_t capacity)
 {
+    MarkChanged();
     m_capacity = capacity;
     if (capacity < m_vertex_count)
         m_vertex_count = capacity;
@@ -44,6 +45,7 @@ void VertexBuffer_D3D7::Resize(std::uint32_t count)
 {
     if (m_capacity < count)
         Reserve(count);
+    MarkChanged();
     m_vertex_count = count;
     m_storage.resize(static_cast<std::size_t>(count) * kVertexSize, 0);
     for (std::uint32_t i = 0; i < count; ++i)
@@ -51,7 +53,12 @@ void VertexBuffer_D3D7::Resize(std::uint32_t count)
             sizeof(kMagenta));
 }
 
-void* VertexBuffer_D3D7::Lock(std::uint32_t first, std::uint32_t)
+void* VertexBuffer_D3D7::LockVertices(std::uint32_t first, std::uint32_t)
+{
+    return m_storage.data() + static_cast<std::size_t>(first) * kVertexSize;
+}
+
+const void* VertexBuffer_D3D7::ReadVertices(std::uint32_t first) const
 {
     return m_storage.data() + static_cast<std::size_t>(first) * kVertexSize;
 }

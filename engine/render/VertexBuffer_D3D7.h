@@ -18,12 +18,14 @@ public:
     // Every vertex, old ones included, comes out opaque magenta, so geometry whose colours
     // were never written stands out.
     void Resize(std::uint32_t count) override;
-    void* Lock(std::uint32_t first, std::uint32_t count) override;
     void Unlock() override {}
     void MakeCurrent() override;
 
     const std::uint8_t* GetData() const { return m_storage.data(); }
 
 private:
+    void* LockVertices(std::uint32_t first, std::uint32_t count) override;
+    const void* ReadVertices(std::uint32_t first) const override;
+
     std::vector<std::uint8_t> m_storage;
 };

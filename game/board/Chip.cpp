@@ -206,6 +206,12 @@ void Chip::Update(bool run)
 
 int Chip::GetStateId() const
 {
+    // The states sit in the slots of their ids: the chip's own memory answers, without a
+    // visit to the state object (the board asks of every chip every frame).
+    for (int id = 0; id < kChipStateCount; ++id) {
+        if (StateOf(id) == m_current_state)
+            return id;
+    }
     return m_current_state->GetId();
 }
 

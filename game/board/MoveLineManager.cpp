@@ -59,6 +59,8 @@ void MoveLineManager::Build(const std::vector<std::vector<std::int32_t>>& moveLi
     m_work_list.clear();
     m_paths.clear();
     m_spawn_records.clear();
+    m_step_orders.clear();
+    m_track_orders.clear();
     m_current_record = nullptr;
     const CellManager* cellManager = CellManager::Instance();
     std::vector<std::vector<Cell*>> lines;
@@ -128,22 +130,27 @@ void MoveLineManager::Build(const std::vector<std::vector<std::int32_t>>& moveLi
             record.first_child_position = record.root_position;
         }
         m_spawn_records.push_back(record);
+        m_step_orders.push_back(OrderTree(root.get()));
+        m_track_orders.emplace_back();
+        CollectTrackOrder(root.get(), m_track_orders.back());
     }
 }
 
 void MoveLineManager::Refill(std::vector<Cell*>& movers)
 {
-    for (SpawnRecord& record : m_spawn_records) {
+    for (std::size_t i = 0; i < m_spawn_records.size(); ++i) {
+        SpawnRecord& record = m_spawn_records[i];
         m_current_record = &record;
         record.spawn_point = record.root_position;
-        TrackSpawnPoint(record.root);
+        TrackSpawnPoint(m_track_orders[i]);
     }
     if (!ChipManager::Instance()->m_spawning_enabled)
         return;
-    for (SpawnRecord& record : m_spawn_records) {
+    for (std::size_t i = 0; i < m_spawn_records.size(); ++i) {
+        SpawnRecord& record = m_spawn_records[i];
         m_current_record = &record;
         m_step_cells.clear();
-        if (!StepTree(record.root, m_step_cells))
+        if (!StepTree(record.root, m_step_orders[i], m_step_cells))
             continue;
         for (Cell* cell : m_step_cells) {
             if (std::find(movers.begin(), movers.end(), cell) == movers.end())
@@ -152,19 +159,26 @@ void MoveLineManager::Refill(std::vector<Cell*>& movers)
     }
 }
 
-void MoveLineManager::TrackSpawnPoint(const SpawnTreeNode* node)
+void MoveLineManager::CollectTrackOrder(const SpawnTreeNode* node, std::vector<const Cell*>& cells)
 {
     for (const auto& child : node->children)
-        TrackSpawnPoint(child.get());
-    const Chip* chip = node->cell->GetChip();
-    // Only chips still on their way in from the spawn point hold it back.
-    if (chip == nullptr || chip->GetStateId() != kChipStateMove || chip->HasPassedMoveTarget())
-        return;
+        CollectTrackOrder(child.get(), cells);
+    cells.push_back(node->cell);
+}
+
+void MoveLineManager::TrackSpawnPoint(const std::vector<const Cell*>& cells)
+{
     SpawnRecord& record = *m_current_record;
-    const Vector3 position = chip->GetPosition();
-    const Vector2 at { position.x, position.y };
-    if (Distance(record.root_position, record.spawn_point) <= Distance(record.root_position, at))
-        record.spawn_point = { at.x + record.step.x, at.y + record.step.y };
+    for (const Cell* cell : cells) {
+        const Chip* chip = cell->GetChip();
+        // Only chips still on their way in from the spawn point hold it back.
+        if (chip == nullptr || chip->GetStateId() != kChipStateMove || chip->HasPassedMoveTarget())
+            continue;
+        const Vector3 position = chip->GetPosition();
+        const Vector2 at { position.x, position.y };
+        if (Distance(record.root_position, record.spawn_point) <= Distance(record.root_position, at))
+            record.spawn_point = { at.x + record.step.x, at.y + record.step.y };
+    }
 }
 
 void MoveLineManager::CollectLeaves(SpawnTreeNode* node)
@@ -176,11 +190,8 @@ void MoveLineManager::CollectLeaves(SpawnTreeNode* node)
         CollectLeaves(child.get());
 }
 
-bool MoveLineManager::StepTree(SpawnTreeNode* root, std::vector<Cell*>& cells)
+std::vector<SpawnTreeNode*> MoveLineManager::OrderTree(SpawnTreeNode* root)
 {
-    ChipManager* chips = ChipManager::Instance();
-    if (chips->m_reshuffling)
-        return false;
     m_work_list.clear();
     CollectLeaves(root);
     // Every node after all of its children. A parent is never a leaf, so a ready parent is one
@@ -197,8 +208,16 @@ bool MoveLineManager::StepTree(SpawnTreeNode* root, std::vector<Cell*>& cells)
         m_work_list.push_back(parent);
         i = static_cast<std::size_t>(-1);
     }
+    return m_work_list;
+}
+
+bool MoveLineManager::StepTree(SpawnTreeNode* root, const std::vector<SpawnTreeNode*>& order, std::vector<Cell*>& cells)
+{
+    ChipManager* chips = ChipManager::Instance();
+    if (chips->m_reshuffling)
+        return false;
     const SpawnRecord& record = *m_current_record;
-    for (SpawnTreeNode* node : m_work_list) {
+    for (SpawnTreeNode* node : order) {
         if (node->awaited_chip != nullptr && node->awaited_chip->GetStateId() != kChipStateNone)
             continue;
         node->awaited_chip = nullptr;

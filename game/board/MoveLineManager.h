@@ -36,8 +36,13 @@ public:
     const std::vector<std::unique_ptr<SpawnTreeNode>>& GetRoots() const { return m_roots; }
 
 private:
-    void TrackSpawnPoint(const SpawnTreeNode* node);
-    bool StepTree(SpawnTreeNode* root, std::vector<Cell*>& cells);
+    // Moves the current record's spawn point behind the chips still on their way in, visiting
+    // the tree's cells children first.
+    void TrackSpawnPoint(const std::vector<const Cell*>& cells);
+    static void CollectTrackOrder(const SpawnTreeNode* node, std::vector<const Cell*>& cells);
+    bool StepTree(SpawnTreeNode* root, const std::vector<SpawnTreeNode*>& order, std::vector<Cell*>& cells);
+    // The order in which a step visits the tree's nodes: every node after all of its children.
+    std::vector<SpawnTreeNode*> OrderTree(SpawnTreeNode* root);
     void CollectLeaves(SpawnTreeNode* node);
     void BuildFallPath(const SpawnTreeNode* node, Path& path, const Vector2* start) const;
 
@@ -45,6 +50,10 @@ private:
     std::vector<SpawnTreeNode*> m_work_list;
     std::vector<std::unique_ptr<Path>> m_paths;
     std::vector<SpawnRecord> m_spawn_records;
+    // Per spawn record, its tree's step order and its cells in the order the spawn point is
+    // tracked; the trees do not change after Build.
+    std::vector<std::vector<SpawnTreeNode*>> m_step_orders;
+    std::vector<std::vector<const Cell*>> m_track_orders;
     SpawnRecord* m_current_record { nullptr };
     // Scratch of one tree step, kept to reuse its storage.
     std::vector<Cell*> m_step_cells;

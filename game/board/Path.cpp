@@ -121,9 +121,20 @@ void Path::AppendPath(const Path& other, PathEnd end)
 {
     assert(!other.m_points.empty());
     const std::size_t count = other.m_points.size() - (end == PathEnd::WithLast ? 0 : 1);
+    // Fall paths are built from many appends: grow geometrically, never to the exact size.
+    // With the room made first, `other` may be this path itself.
+    if (m_points.size() + count > m_points.capacity())
+        m_points.reserve(std::max(m_points.size() + count, 2 * m_points.capacity()));
+    // As AddPoint would, in its order, with the sum held apart from the points meanwhile.
+    float length = m_length;
     for (std::size_t i = 0; i < count; ++i) {
-        AddPoint(other.m_points[i]);
+        const Vector3 p = other.m_points[i];
+        if (!m_points.empty()) {
+            length += (p - m_points.back()).Length();
+        }
+        m_points.push_back(p);
     }
+    m_length = length;
 }
 
 bool Path::CopyTailFrom(const Vector3& p, Path* out) const
@@ -234,7 +245,22 @@ void Path::UpdateHeading(const Vector3& from, const Vector3& to)
     Vector3 direction = to - from;
     direction.Normalize();
     // Rounding can carry a unit component just past 1.
-    m_heading = std::acos(std::clamp(direction.x, -1.0f, 1.0f));
+    m_heading_cosine = std::clamp(direction.x, -1.0f, 1.0f);
+}
+
+void Path::MeasureCurrentSegment()
+{
+    if (m_measured_segment == m_current_segment)
+        return;
+    const auto first = static_cast<std::size_t>(m_current_segment);
+    m_segment_length = (m_points[first + 1] - m_points[first]).Length();
+    m_measured_segment = m_current_segment;
+    m_measured_direction = false;
+}
+
+float Path::GetHeading() const
+{
+    return std::acos(m_heading_cosine);
 }
 
 void Path::Advance(const float& distance)
@@ -254,13 +280,17 @@ void Path::Advance(const float& distance)
     while (m_current_segment < lastStart) {
         const Vector3& a = m_points[static_cast<std::size_t>(m_current_segment)];
         const Vector3& b = m_points[static_cast<std::size_t>(m_current_segment) + 1];
-        const float segmentLength = (b - a).Length();
+        MeasureCurrentSegment();
+        const float segmentLength = m_segment_length;
         sum += segmentLength;
         if (m_segment_offset + distance < sum) {
             m_segment_offset = m_segment_offset + distance - (sum - segmentLength);
-            Vector3 direction = b - a;
-            direction.Normalize();
-            m_current_point = a + direction * m_segment_offset;
+            if (!m_measured_direction) {
+                m_segment_direction = b - a;
+                m_segment_direction.Normalize();
+                m_measured_direction = true;
+            }
+            m_current_point = a + m_segment_direction * m_segment_offset;
             UpdateHeading(previous, m_current_point);
             break;
         }

@@ -69,7 +69,7 @@ public:
     float GetLength() const { return m_length; }
     const std::vector<Vector3>& GetTrail() const { return m_trail; }
     // Radians, 0 to pi, of the last movement against the x axis.
-    float GetHeading() const { return m_heading; }
+    float GetHeading() const;
     const Vector3& GetCurrentPoint() const { return m_current_point; }
     const std::vector<PathMarker>& GetMarkers() const { return m_markers; }
     float GetTravelled() const { return m_travelled; }
@@ -80,6 +80,9 @@ private:
     void SubdivideCubic(const Vector3& p0, const Vector3& p1, const Vector3& p2, const Vector3& p3,
         const float& tolerance, const float& radius, int depth);
     void UpdateHeading(const Vector3& from, const Vector3& to);
+    // The current segment's length and unit direction, worked out once per segment: points
+    // are only ever appended, so a segment never changes.
+    void MeasureCurrentSegment();
     std::int32_t LastSegmentEnd() const { return static_cast<std::int32_t>(m_points.size()) - 1; }
 
     std::vector<Vector3> m_points;
@@ -87,13 +90,18 @@ private:
     float m_length { 0.0f };
     bool m_record_trail { false };
     std::vector<Vector3> m_trail;
-    float m_heading { 0.0f };
+    // The cosine of the heading; few walkers ask for the angle, so it is taken only then.
+    float m_heading_cosine { 1.0f };
     Vector3 m_current_point;
     std::vector<PathMarker> m_markers;
     float m_travelled { 0.0f };
     float m_segment_offset { 0.0f };
     std::int32_t m_current_segment { 0 };
     bool m_finished { false };
+    std::int32_t m_measured_segment { -1 };
+    bool m_measured_direction { false };
+    float m_segment_length { 0.0f };
+    Vector3 m_segment_direction;
 };
 
 // True when p is a or b, or its projection falls on the segment and it lies closer than r to

@@ -104,6 +104,38 @@ TEST(AnimationControllerTest, FramesBelowTheBaseFrameShowStoredFrameZero)
     ExpectStep(a, { 3, 4, 0.4f, true }, "clamped");
 }
 
+// Update remembers the range it found; whatever changes the current name or the range itself
+// must still be seen, and a copy must read its own ranges, not its source's.
+TEST(AnimationControllerTest, UpdateSeesRenamesAndRangeChangesAndCopiesReadTheirOwnRanges)
+{
+    AnimationController a(20, 0);
+    a.AddAnimation("walk", { 1.0f, false, 0, 4 });
+    a.AddAnimation("jump", { 1.0f, false, 10, 14 });
+    a.SetAnimation("walk");
+    a.Update(0.0f);
+    ExpectStep(a, { 0, 1, 0.0f, false }, "walk");
+
+    a.m_current_name = "jump"; // written past SetAnimation
+    a.Update(0.0f);
+    ExpectStep(a, { 10, 11, 0.0f, false }, "renamed");
+
+    a.m_ranges["jump"].first = 12;
+    a.Update(0.0f);
+    ExpectStep(a, { 12, 13, 0.0f, false }, "range moved");
+
+    AnimationController copy(a);
+    AnimationController assigned(4, 0);
+    assigned.Update(0.0f);
+    assigned = a;
+    a.m_ranges["jump"].first = 11;
+    copy.Update(0.0f);
+    assigned.Update(0.0f);
+    ExpectStep(copy, { 12, 13, 0.0f, false }, "copy");
+    ExpectStep(assigned, { 12, 13, 0.0f, false }, "assigned");
+    a.Update(0.0f);
+    ExpectStep(a, { 11, 12, 0.0f, false }, "source");
+}
+
 TEST(AnimationControllerTest, UnknownNamesAndExistingRanges)
 {
     AnimationController a(10, 0);

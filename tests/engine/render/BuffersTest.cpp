@@ -106,4 +106,36 @@ TEST(BuffersTest, VertexBuffersResizeToMagentaAndCopyTheirVertices)
     EXPECT_EQ(static_cast<Vertex*>(copy.Lock(0, 6))[3].x, 3.0f);
 }
 
+// Writers that keep a result in a vertex buffer skip rewriting it while the generation stands
+// where their last write left it: every way of writing must raise it, reading must not.
+TEST(BuffersTest, EveryWriteRaisesTheVertexGenerationAndReadingDoesNot)
+{
+    VertexBufferHandle handle(8, 1);
+    handle->Resize(4);
+    const struct {
+        const char* what;
+        void (*action)(VertexBufferHandle&);
+        bool raises;
+    } steps[] = {
+        { "lock through the handle", [](VertexBufferHandle& h) { h.Lock(0, 4); }, true },
+        { "lock through the buffer", [](VertexBufferHandle& h) { h->Lock(1, 1); }, true },
+        { "resize", [](VertexBufferHandle& h) { h->Resize(6); }, true },
+        { "reserve", [](VertexBufferHandle& h) { h->Reserve(16); }, true },
+        { "read through the handle", [](VertexBufferHandle& h) { (void)h.Read(0); }, false },
+        { "read through the buffer", [](VertexBufferHandle& h) { (void)h->Read(2); }, false },
+        { "unlock", [](VertexBufferHandle& h) { h.Unlock(); }, false },
+        { "make current", [](VertexBufferHandle& h) { h->MakeCurrent(); }, false },
+    };
+    for (const auto& step : steps) {
+        const std::uint64_t before = handle->GetGeneration();
+        step.action(handle);
+        EXPECT_EQ(handle->GetGeneration() != before, step.raises) << step.what;
+    }
+
+    // Reading sees what was written, at the same address a lock gives.
+    static_cast<Vertex*>(handle.Lock(0, 6))[5].x = 7.0f;
+    EXPECT_EQ(static_cast<const Vertex*>(handle.Read(0))[5].x, 7.0f);
+    EXPECT_EQ(handle.Read(3), handle.Lock(3, 1));
+}
+
 } // namespace

@@ -3,17 +3,21 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MorphMeshController.h"
 #include "engine/render/RenderObject.h"
+#include "engine/render/Shader.h"
 #include "engine/render/SkinnedMeshController.h"
 #include "engine/render/Vertex.h"
 
 #include "engine/core/cMemoryStream.h"
 #include "engine/core/cTimerManager.h"
 #include "tests/engine/render/TexturedQuadFixture.h"
+#include "tools/ImageSynth.h"
 #include "tools/ModelSynth.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <memory>
 
 using namespace modelgen;
 
@@ -38,10 +42,12 @@ Quaternion AboutZ(float angle)
 
 Vertex VertexOf(const RenderObject& object, std::uint32_t i)
 {
-    VertexBufferHandle& buffer = *object.GetVertexBuffer();
-    const Vertex v = static_cast<const Vertex*>(buffer.Lock(0, buffer->GetVertexCount()))[i];
-    buffer.Unlock();
-    return v;
+    return static_cast<const Vertex*>(object.GetVertexBuffer()->Read(0))[i];
+}
+
+MorphMeshController& MorphOf(RenderObject& object)
+{
+    return *dynamic_cast<MorphMeshController*>(object.GetControllers().at(0));
 }
 
 SkinnedMeshController& SkinOf(RenderObject& object)
@@ -198,3 +204,92 @@ TEST_F(MeshControllerTest, ColourKeysWithoutColoursLeaveTheObjectColour)
 }
 
 } // namespace
+
+// The morph keeps its blend in the object's own buffer and writes it again only when its
+// frames, its blend or its frame data changed, or when someone else wrote the buffer since.
+TEST_F(MeshControllerTest, MorphBlendIsWrittenAgainOnlyWhenWhatItReadsChanged)
+{
+    cTimerManager::Instance()->dt = 0.0f;
+    RenderObject object(MeshOf(MorphModel(2)), 0); // vertex 1 at x 0.25 in frame 0, 0.5 in frame 1
+    MorphMeshController& morph = MorphOf(object);
+    const VertexBuffer& buffer = *object.GetVertexBuffer()->Get();
+    morph.SetFrames(0, 1, 0.5f);
+    morph.Apply();
+    ASSERT_FLOAT_EQ(VertexOf(object, 1).x, 0.375f);
+
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        bool written;
+        float x;
+    } steps[] = {
+        { "nothing", [] {}, false, 0.375f },
+        { "a read of the buffer", [&] { (void)object.GetVertexBuffer()->Read(0); }, false, 0.375f },
+        { "the same frames set again", [&] { morph.SetFrames(0, 1, 0.5f); }, false, 0.375f },
+        { "another writer's vertices", [&] { static_cast<Vertex*>(object.GetVertexBuffer()->Lock(0, 4))[1].x = 9.0f; },
+            true, 0.375f },
+        { "another blend", [&] { morph.SetFrames(0, 1, 1.0f); }, true, 0.5f },
+        { "other frames", [&] { morph.SetFrames(0, 0, 1.0f); }, true, 0.25f },
+        { "frame data reached for writing",
+            [&] {
+                morph.GetMorphVertex(1).position.x = 2.0f;
+                morph.SetFrames(0, 1, 0.0f);
+            },
+            true, 2.0f },
+        { "the frame data left alone", [] {}, false, 2.0f },
+    };
+    for (const auto& step : steps) {
+        step.change();
+        const std::uint64_t before = buffer.GetGeneration();
+        morph.Apply();
+        EXPECT_EQ(buffer.GetGeneration() != before, step.written) << step.what;
+        EXPECT_FLOAT_EQ(VertexOf(object, 1).x, step.x) << step.what;
+    }
+}
+
+TEST_F(MeshControllerTest, MorphBoxIsGivenBackEachUpdateAndFollowsItsFrameBoxes)
+{
+    RenderObject object(MeshOf(MorphModel(2)), 0);
+    MorphMeshController& morph = MorphOf(object);
+    morph.SetFrames(0, 1, 1.0f);
+    morph.Update();
+    EXPECT_FLOAT_EQ(object.m_box.GetLocalMax().x, 0.5f);
+
+    object.m_box = BoundingBox({ -3, -3, 0 }, { 3, 3, 0 });
+    object.m_bounds_changed = false;
+    morph.Update();
+    EXPECT_FLOAT_EQ(object.m_box.GetLocalMax().x, 0.5f) << "the box another hand set is replaced";
+    EXPECT_TRUE(object.m_bounds_changed);
+
+    morph.GetFrameBox(1).Set({ -1, -1, 0 }, { 1, 1, 0 });
+    morph.Update();
+    EXPECT_FLOAT_EQ(object.m_box.GetLocalMax().x, 1.0f) << "a frame box reached for writing is read again";
+    morph.SetFrames(0, 1, 0.5f);
+    morph.Update();
+    EXPECT_FLOAT_EQ(object.m_box.GetLocalMin().y, -0.625f);
+}
+
+// What the screen shows must not depend on whether the blend was skipped.
+TEST_F(MeshControllerTest, MorphUpdatedAgainOrOverwrittenDrawsTheSamePicture)
+{
+    AddPicture("green.tga", imagegen::EncodeTga(imagegen::SolidPicture(4, 4, 24, Color(0, 1, 0, 1))));
+    OpenPictures();
+    RenderObject object(MeshOf(MorphModel(2)), 0);
+    object.SetShader(
+        cResourceObjectPtr<Shader>(new Shader(std::make_unique<ShaderDescriptor>("\\green", "", true, false))));
+    const auto draw = [&] {
+        object.Update(AnimationStep::None);
+        NewFrame();
+        object.Render();
+        return ReadScreen();
+    };
+    const std::vector<std::uint32_t> first = draw();
+    const std::uint32_t middle = first.at(static_cast<std::size_t>(kSize / 2 * kSize + kSize / 2));
+    ExpectRgb(middle, { 0, 255, 0 }, "the quad's middle");
+    EXPECT_NE(first[0] & 0xFFFFFFu, middle & 0xFFFFFFu) << "the corner shows the background";
+    EXPECT_EQ(draw(), first) << "updated again";
+    auto* vertices = static_cast<Vertex*>(object.GetVertexBuffer()->Lock(0, 4));
+    for (int i = 0; i < 4; ++i)
+        vertices[i].x += 10.0f;
+    EXPECT_EQ(draw(), first) << "after another writer moved the vertices away";
+}

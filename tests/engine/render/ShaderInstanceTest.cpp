@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -66,6 +68,44 @@ TEST_F(ShaderInstanceTest, GridCellsFollowThePosition)
         EXPECT_FLOAT_EQ(Stage().offset_v, step.v) << step.position;
         EXPECT_EQ(Stage().current_frame, 0u);
     }
+}
+
+// A stage of speed 0 is shown once and then left alone; every change made through the
+// instance must still reach the stage on the next advance.
+TEST_F(ShaderInstanceTest, StillStageIsShownAgainOnlyAfterTheInstanceChanged)
+{
+    instance->SetShader(MakeShader(SSAT_NET, 4, 2, 8, 0.0f));
+    ShaderInstance other;
+    other.SetShader(MakeShader(SSAT_NET, 4, 2, 8, 0.0f));
+    other.SetPosition(0, 3.0f);
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        float dt;
+        float u, v;
+    } steps[] = {
+        { "a position set before the first advance", [&] { instance->SetPosition(0, 5.0f); }, 0.1f, 0.25f, -0.5f },
+        { "advanced again", [] {}, 0.1f, 0.25f, -0.5f },
+        { "advanced backwards", [] {}, -0.1f, 0.25f, -0.5f },
+        { "a new position", [&] { instance->SetPosition(0, 2.0f); }, 0.1f, 0.5f, 0.0f },
+        { "a new grid", [&] { instance->SetNetAnimation(2, 4); }, 0.1f, 0.0f, -0.25f },
+        { "a copy of another instance", [&] { *instance = other; }, 0.1f, 0.75f, 0.0f },
+        { "a time that is not finite", [] {}, std::numeric_limits<float>::infinity(), 0.0f, 0.0f },
+        { "a position past the grid", [&] { instance->SetPosition(0, 11.0f); }, 0.1f, 0.75f, 0.0f },
+        { "wrapped once and left", [] {}, 0.1f, 0.75f, 0.0f },
+    };
+    for (const auto& step : steps) {
+        step.change();
+        instance->Advance(step.dt);
+        EXPECT_FLOAT_EQ(Stage().offset_u, step.u) << step.what;
+        EXPECT_FLOAT_EQ(Stage().offset_v, step.v) << step.what;
+    }
+    // A new shader starts over, moving this time.
+    instance->SetShader(MakeShader(SSAT_NET, 4, 2, 8, 2.0f));
+    instance->Advance(0.5f);
+    instance->Advance(0.5f);
+    EXPECT_FLOAT_EQ(instance->GetPosition(0), 2.0f);
+    EXPECT_FLOAT_EQ(Stage().offset_u, 0.5f);
 }
 
 TEST_F(ShaderInstanceTest, RotatoryFramesWrapAtTheFrameCount)

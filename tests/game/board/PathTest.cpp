@@ -103,6 +103,36 @@ TEST(PathTest, OneStepCrossesAnyNumberOfVerticesAndLandsOnTheRightSegment)
     ExpectPoint(once.GetCurrentPoint(), 12.0f, 10.0f);
 }
 
+// The walker keeps what it measured of its segment; a path extended or copied part-way must
+// walk on exactly as one built whole.
+TEST(PathTest, PathExtendedOrCopiedPartWayWalksOnAsOneBuiltWhole)
+{
+    Path whole = Zigzag();
+    whole.AddPoint({ 20, 30, 0 });
+    Path extended = Zigzag();
+    const float steps[] = { 3.0f, 4.0f, 9.0f, 0.5f, 7.0f, 12.0f, 6.0f, 9.0f };
+    std::vector<Path> copies;
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+        if (i == 2)
+            extended.AddPoint({ 20, 30, 0 });
+        if (i == 3)
+            copies.push_back(extended);
+        whole.Advance(steps[i]);
+        extended.Advance(steps[i]);
+        for (Path& copy : copies)
+            copy.Advance(steps[i]);
+        for (const Path* path : { &extended, copies.empty() ? &extended : &copies.front() }) {
+            EXPECT_EQ(path->GetCurrentPoint().x, whole.GetCurrentPoint().x) << "step " << i;
+            EXPECT_EQ(path->GetCurrentPoint().y, whole.GetCurrentPoint().y) << "step " << i;
+            EXPECT_EQ(path->GetHeading(), whole.GetHeading()) << "step " << i;
+            EXPECT_EQ(path->GetCurrentSegment(), whole.GetCurrentSegment()) << "step " << i;
+        }
+    }
+    EXPECT_TRUE(whole.IsFinished());
+    EXPECT_TRUE(copies.front().IsFinished());
+    ExpectPoint(extended.GetCurrentPoint(), 20.0f, 30.0f);
+}
+
 TEST(PathTest, TrailHoldsTheCrossedVerticesAndTheNewPointOfTheLastStepOnly)
 {
     Path path = Zigzag(PathTrail::Record);
