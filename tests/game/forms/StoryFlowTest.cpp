@@ -44,7 +44,8 @@ protected:
         ASSERT_NE(m_profile, nullptr);
         prepare(*m_profile);
         // The main menu, made before the fixture's player, asked for a name; the player is there.
-        if (GameFramework::GameEnterName* prompt = GameFramework::GetEnterNameBox(); prompt != nullptr && prompt->IsVisible())
+        if (GameFramework::GameEnterName* prompt = GameFramework::GetEnterNameBox();
+            prompt != nullptr && prompt->IsVisible())
             prompt->Hide();
         m_game->OnStartGame(nullptr);
         GamePanel::Instance()->m_stage_flow = Flow();
@@ -95,7 +96,8 @@ protected:
         std::array<int, MGCollect::kTiles> at {};
         const std::array<int, MGCollect::kTiles>& deal = game.GetDeal();
         for (int home = 0; home < MGCollect::kTiles; ++home)
-            at[static_cast<std::size_t>(home)] = static_cast<int>(std::find(deal.begin(), deal.end(), home) - deal.begin());
+            at[static_cast<std::size_t>(home)]
+                = static_cast<int>(std::find(deal.begin(), deal.end(), home) - deal.begin());
         for (int tile = 0; tile < MGCollect::kTiles; ++tile) {
             if (at[static_cast<std::size_t>(tile)] == tile)
                 continue;
@@ -288,12 +290,26 @@ TEST_F(StoryFlowTest, TheDevelopersKeysOneToFiveStartTheirMinigamesAgainFromTheJ
     }
 }
 
+TEST_F(StoryFlowTest, TheStageOpeningDoesNotWaitForTheJournalsEndlessShake)
+{
+    Enter([](Profile& profile) {
+        profile.m_minigames_done["minigame_0"] = true;
+        profile.m_stage_entered = true;
+    });
+    Tick();
+    ASSERT_EQ(Flow()->GetState(), 3);
+    ASSERT_TRUE(Flow()->GetStageScreen()->IsAnimationPlaying("shake"));
+    ASSERT_TRUE(Flow()->GetPendingStageAnimation().empty());
+    Flow()->SetState(12);
+    Tick();
+    EXPECT_EQ(Flow()->GetState(), 3);
+}
+
 // The game is deleted while a screen of the story stands (the fixture deletes it); the
 // sanitizer build finds what the window tree and the flow leave behind or delete twice.
-class StoryExitTest
-    : public StoryFlowTest
-    , public ::testing::WithParamInterface<int>
-{};
+class StoryExitTest : public StoryFlowTest, public ::testing::WithParamInterface<int>
+{
+};
 
 TEST_P(StoryExitTest, TheGameEndsCleanlyInTheMiddleOfTheStory)
 {
