@@ -163,6 +163,14 @@ TEST_F(StoryFlowTest, ANewStagePlaysItsMinigameBetweenItsDialoguesThenItsComicsA
     EXPECT_EQ(Flow()->GetQueuedComics(), 1u);
     EXPECT_TRUE(first->ClickSkips());
     EXPECT_FALSE(m_profile->m_stage_entered);
+    const std::vector<GUIWindow*>& layer = first->GetParent()->GetChildren();
+    const auto shownAt = std::find(layer.begin(), layer.end(), first);
+    const auto nextAt = std::find_if(layer.begin(), layer.end(),
+        [first](GUIWindow* w) { return w != first && dynamic_cast<ComicsForm*>(w) != nullptr; });
+    ASSERT_NE(nextAt, layer.end());
+    EXPECT_TRUE((*nextAt)->IsVisible());
+    EXPECT_EQ(static_cast<ComicsForm*>(*nextAt)->GetState(), GameForm::HIDDEN);
+    EXPECT_LT(nextAt, shownAt);
     ASSERT_TRUE(ClickUntil([&] { return Page() != first; }));
     EXPECT_EQ(Flow()->GetQueuedComics(), 0u);
     EXPECT_TRUE(Flow()->GetStageScreen()->IsHoldBack());
