@@ -370,7 +370,9 @@ void GameLogic::UpdateStageMap()
 
 void GameLogic::UpdateStageOpening()
 {
-    if (m_stage_screen != nullptr && m_stage_screen->IsAnyAnimationPlaying())
+    // The journal's own "shake" never ends: only the stage animation the flow started is awaited.
+    if (m_stage_screen != nullptr && !m_pending_stage_animation.empty()
+        && m_stage_screen->IsAnimationPlaying(m_pending_stage_animation))
         return;
     if (m_stage_screen != nullptr)
         m_stage_screen->UpdateStageCards();

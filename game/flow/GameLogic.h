@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+class ComicsForm;
 class CompleteScreen;
 class Connection;
 class DialogScreen;
@@ -81,6 +82,8 @@ public:
     virtual void CloseOverlays();
 
     void PlayComics(const std::vector<std::string>& layouts);
+    // A hidden page, updated once; every page but the credits can be hurried by a click.
+    ComicsForm* CreateComicsForm(const std::string& layout, bool endWithoutFade);
     void StartMinigame(const std::string& id);
 
     StageScreen* GetStageScreen() const { return m_stage_screen; }
@@ -89,6 +92,8 @@ public:
     DialogScreen* GetDialogScreen() const { return m_dialog_screen; }
     CompleteScreen* GetCompleteScreen() const { return m_complete_screen; }
     GameFramework::GameForm* GetClickHereForm() const { return m_click_here_form; }
+    GameFramework::GameForm* GetSubForm() const { return m_sub_form; }
+    std::size_t GetQueuedComics() const { return m_comics_queue.size(); }
     GameFramework::GameForm* GetHelpForm() const { return m_help_form; }
     GameFramework::GameForm* GetFadeForm() const { return m_fade_form; }
     const std::string& GetPendingStageAnimation() const { return m_pending_stage_animation; }
@@ -139,6 +144,7 @@ private:
     void UpdateMinigame();
     void UpdateMinigameOutro();
     void UpdateMinigameIntro();
+    void ShowStageScreenForDialogue();
 
     void UpdateTimedHint(float dt);
     void PlaceHint(int kind, bool flag, const Vector3& position);

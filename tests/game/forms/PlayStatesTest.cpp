@@ -39,6 +39,9 @@ protected:
         StartGame();
         m_profile = CurrentProfile;
         ASSERT_NE(m_profile, nullptr);
+        // The first stage's minigame and comics are behind the player: the journal at once.
+        m_profile->m_minigames_done["minigame_0"] = true;
+        m_profile->m_stage_entered = true;
         m_game->OnStartGame(nullptr);
         Tick();
         ASSERT_EQ(Flow()->GetState(), 3);
