@@ -10,6 +10,8 @@
 #include "engine/core/Singletone.h"
 #include "engine/core/cApplication.h"
 #include "game/flow/Game.h"
+#include "game/framework/GameEnterName.h"
+#include "game/framework/GameLogoWindow.h"
 #include "game/framework/GameYesNoBox.h"
 #include "game/framework/MessageBoxes.h"
 #include "platform/D3D7.h"
@@ -111,11 +113,19 @@ void Step()
         return;
     }
     switch (s_step) {
-    case 0:
+    case 0: {
+        // A first start plays the logo, then asks for a name: the script runs once that prompt
+        // is up, or a slow machine would see the logo hand its input over mid-script.
+        const GameFramework::GameLogoWindow* logo = theGame::Instance()->GetLogoWindow();
+        const GameFramework::GameEnterName* prompt = GameFramework::GetEnterNameBox();
+        if ((logo != nullptr && logo->IsVisible()) || prompt == nullptr
+            || prompt->GetState() != GameFramework::GameForm::WORKING)
+            return;
         Check(!GameFramework::IsMessageBoxVisible(), "a box before the close request");
         Check(TitlePixels() == 0, "title pixels before the close request");
         PushClose();
         break;
+    }
     case 1:
         if (BoxState() != GameFramework::GameForm::WORKING)
             return;
