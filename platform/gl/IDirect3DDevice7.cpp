@@ -306,6 +306,9 @@ HRESULT IDirect3DDevice7::SetMaterial(const D3DMATERIAL7* material)
         return injected;
     if (!material)
         return DDERR_INVALIDPARAMS;
+    // GL holds the device's material from its start on: the same one again sends nothing.
+    if (std::memcmp(&m_state->material, material, sizeof *material) == 0)
+        return DD_OK;
     m_state->material = *material;
     if (m_state->context->alive)
         m_state->ApplyMaterial();

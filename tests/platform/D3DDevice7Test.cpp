@@ -475,6 +475,46 @@ TEST_F(D3DDevice7ShadowTest, ResetDeviceNewContextAndReusedTextureNamesDrawTheSa
     cool->Release();
 }
 
+// Lit without lights, a quad shows the material's emissive colour plus its ambient one under
+// a white ambient light: from the device's first material on, and again when a material set
+// before comes back.
+TEST_F(D3DDevice7Test, MaterialsReachGlFromTheFirstOnAndWhenOneComesBack)
+{
+    device->SetRenderState(D3DRENDERSTATE_LIGHTING, 1);
+    device->SetRenderState(D3DRENDERSTATE_AMBIENT, 0xFFFFFFFF);
+    device->SetRenderState(D3DRENDERSTATE_DIFFUSEMATERIALSOURCE, D3DMCS_MATERIAL);
+    D3DMATERIAL7 first;
+    ASSERT_EQ(device->GetMaterial(&first), DD_OK);
+    D3DMATERIAL7 red;
+    red.emissive = { 1, 0, 0, 1 };
+    red.diffuse = { 0, 0, 0, 1 };
+    D3DMATERIAL7 dim = first;
+    dim.ambient = { 0.5f, 0.5f, 0.5f, 1 };
+    struct Step {
+        const D3DMATERIAL7* material;
+        std::uint32_t expected;
+    };
+    const Step steps[] = { { nullptr, 0xFFFFFFFF }, { &red, 0xFFFF0000 }, { &first, 0xFFFFFFFF }, { &dim, 0xFF808080 },
+        { &dim, 0xFF808080 }, { &first, 0xFFFFFFFF } };
+    for (const Step& step : steps) {
+        if (step.material != nullptr) {
+            ASSERT_EQ(device->SetMaterial(step.material), DD_OK);
+        }
+        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
+        const TexturedVertex quad[4]
+            = { { -1, 1, 0.5f, 0, 0 }, { 1, 1, 0.5f, 1, 0 }, { -1, -1, 0.5f, 0, 1 }, { 1, -1, 0.5f, 1, 1 } };
+        const std::uint16_t strip[4] = { 0, 1, 2, 3 };
+        ASSERT_EQ(
+            device->DrawIndexedPrimitive(D3DPT_TRIANGLESTRIP, D3DFVF_XYZ | D3DFVF_TEX1, quad, 4, strip, 4, 0), DD_OK);
+        const std::uint32_t pixel = Pixel(32, 32);
+        for (int shift : { 0, 8, 16 }) {
+            const int got = static_cast<int>((pixel >> shift) & 0xFF);
+            const int want = static_cast<int>((step.expected >> shift) & 0xFF);
+            EXPECT_NEAR(got, want, 1) << std::hex << pixel << " for " << step.expected;
+        }
+    }
+}
+
 // A frame recorded rather than issued: nothing of it reaches the target, a texture made and
 // filled during it keeps its texels, and the frames after it draw what they would have drawn.
 TEST_F(D3DDevice7ShadowTest, RecordedFrameReachesNoPixelAndLaterFramesDrawAsIfItHadBeenIssued)
