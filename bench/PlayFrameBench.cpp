@@ -291,6 +291,7 @@ void BM_PlayFrame(benchmark::State& state)
     state.counters["cpu_ms"] = Median(cpu);
     state.counters["cpu_min_ms"] = *std::min_element(cpu.begin(), cpu.end());
     state.counters["gl_calls"] = static_cast<double>(record.calls);
+    state.counters["gl_draws"] = static_cast<double>(record.draws);
     state.counters["gl_issued"] = static_cast<double>(record.issued);
     state.counters["ratio"] = Median(engine) / Median(bare);
 }
