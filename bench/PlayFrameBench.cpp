@@ -4,8 +4,9 @@
 // engine's own draws. Both run in one process, alternately; "ratio" is the engine's median over
 // the bare loop's and must stay at most 1.5. "cpu_ms" is the same engine frame with the display
 // layer recording every GL call and giving none to GL (nor waiting for it): the engine's own
-// CPU, under 1 ms at 400 cells. "gl_calls" counts the calls that frame recorded; "gl_issued"
-// those that went to GL all the same (object work), which a resting play frame has none of.
+// CPU, under 1 ms at 400 cells. "gl_calls" and "gl_draws" count what the last such frame
+// recorded; "gl_issued" the most calls any of them still gave to GL (object work), which a
+// resting play frame has none of.
 
 #include "bench/BenchDisplay.h"
 #include "bench/GlDrawRecorder.h"
@@ -54,6 +55,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -264,6 +266,7 @@ void BM_PlayFrame(benchmark::State& state)
     std::vector<double> bare;
     std::vector<double> cpu;
     platform::GlRecord record;
+    std::uint64_t issued = 0;
     using Clock = std::chrono::steady_clock;
     const auto ms = [](Clock::time_point a, Clock::time_point b) {
         return std::chrono::duration<double, std::milli>(b - a).count();
@@ -278,6 +281,7 @@ void BM_PlayFrame(benchmark::State& state)
         Scene().RecordedFrame();
         const auto t3 = Clock::now();
         record = platform::StopGlRecording();
+        issued = std::max(issued, record.issued);
         engine.push_back(ms(t0, t1));
         bare.push_back(ms(t1, t2));
         cpu.push_back(ms(t2, t3));
@@ -292,7 +296,7 @@ void BM_PlayFrame(benchmark::State& state)
     state.counters["cpu_min_ms"] = *std::min_element(cpu.begin(), cpu.end());
     state.counters["gl_calls"] = static_cast<double>(record.calls);
     state.counters["gl_draws"] = static_cast<double>(record.draws);
-    state.counters["gl_issued"] = static_cast<double>(record.issued);
+    state.counters["gl_issued"] = static_cast<double>(issued);
     state.counters["ratio"] = Median(engine) / Median(bare);
 }
 BENCHMARK(BM_PlayFrame)->Arg(9)->Arg(14)->Arg(20)->Unit(benchmark::kMillisecond)->Iterations(100)->Repetitions(3);
