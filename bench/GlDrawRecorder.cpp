@@ -9,7 +9,6 @@ namespace benchgl {
 
 std::uint64_t g_draws = 0;
 bool g_recording = false;
-bool g_issue_draws = true;
 std::vector<Draw> g_frame;
 
 namespace {
@@ -139,6 +138,5 @@ extern "C" void __wrap_glDrawRangeElements(
     ++g_draws;
     if (g_recording && type == GL_UNSIGNED_SHORT)
         Record(mode, end, count, indices);
-    if (g_issue_draws)
-        __real_glDrawRangeElements(mode, start, end, count, type, indices);
+    __real_glDrawRangeElements(mode, start, end, count, type, indices);
 }

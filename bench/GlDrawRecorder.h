@@ -3,8 +3,8 @@
 // One engine frame's draws, recorded at the GL layer and drawn again by plain GL: the quads and
 // glyph vertices, textures, samplers, texture matrices, blend states and matrices of every
 // glDrawRangeElements the device layer makes. The benchmark binaries wrap that call at link
-// time (-Wl,--wrap=glDrawRangeElements), which counts the draws, records them while asked to,
-// and can leave them unissued to time the engine's CPU outside GL.
+// time (-Wl,--wrap=glDrawRangeElements), which counts the draws and records them while asked
+// to.
 
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>
@@ -40,8 +40,6 @@ struct Draw {
 extern std::uint64_t g_draws;
 // While set, every draw is appended to g_frame.
 extern bool g_recording;
-// While clear, the engine's draws are counted (and recorded) but not given to GL.
-extern bool g_issue_draws;
 extern std::vector<Draw> g_frame;
 
 // Draws the recorded frame with plain GL, changing only the state that differs from the draw

@@ -2,8 +2,11 @@
 // the effects, and its render) on filled boards of about 80, 200 and 400 cells with 20 live
 // particle systems, against a bare GL loop that draws what that frame drew, recorded from the
 // engine's own draws. Both run in one process, alternately; "ratio" is the engine's median over
-// the bare loop's and must stay at most 1.5. "cpu_ms" is the same engine frame with the draws
-// recorded but not given to GL: the engine's CPU outside GL, under 1 ms at 400 cells.
+// the bare loop's and must stay at most 1.5. "cpu_ms" is the same engine frame with the display
+// layer recording every GL call and giving none to GL (nor waiting for it): the engine's own
+// CPU, under 1 ms at 400 cells. "gl_calls" and "gl_draws" count what the last such frame
+// recorded; "gl_issued" the most calls any of them still gave to GL (object work), which a
+// resting play frame has none of.
 
 #include "bench/BenchDisplay.h"
 #include "bench/GlDrawRecorder.h"
@@ -45,12 +48,14 @@
 #include "game/flow/GameScreen.h"
 #include "game/flow/Profile.h"
 #include "game/flow/Sand.h"
+#include "platform/GlRecording.h"
 #include "tools/LevelDescription.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -188,15 +193,13 @@ public:
 
     void EngineFrame()
     {
-        RenderManager* render = RenderManager::Instance();
-        RenderSystem* system = render->GetRenderSystem();
-        system->BeginFrame();
-        render->GetCameraManager()->UpdateViewport();
-        GUISystem::Instance()->Update();
-        GUISystem::Instance()->Render();
+        Frame();
         glFinish();
-        system->EndFrame();
     }
+
+    // Apart from EngineFrame so that a profiler can collect this frame alone
+    // (valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*RecordedFrame*').
+    [[gnu::noinline]] void RecordedFrame() { Frame(); }
 
     void BareFrame(const std::vector<benchgl::Draw>& frame)
     {
@@ -221,6 +224,17 @@ private:
     GameScreen* m_screen { nullptr };
     LevelRecord m_level;
     int m_side { 0 };
+
+    [[gnu::noinline]] static void Frame()
+    {
+        RenderManager* render = RenderManager::Instance();
+        RenderSystem* system = render->GetRenderSystem();
+        system->BeginFrame();
+        render->GetCameraManager()->UpdateViewport();
+        GUISystem::Instance()->Update();
+        GUISystem::Instance()->Render();
+        system->EndFrame();
+    }
 };
 
 PlayScene& Scene()
@@ -251,6 +265,8 @@ void BM_PlayFrame(benchmark::State& state)
     std::vector<double> engine;
     std::vector<double> bare;
     std::vector<double> cpu;
+    platform::GlRecord record;
+    std::uint64_t issued = 0;
     using Clock = std::chrono::steady_clock;
     const auto ms = [](Clock::time_point a, Clock::time_point b) {
         return std::chrono::duration<double, std::milli>(b - a).count();
@@ -261,10 +277,11 @@ void BM_PlayFrame(benchmark::State& state)
         const auto t1 = Clock::now();
         Scene().BareFrame(recorded);
         const auto t2 = Clock::now();
-        benchgl::g_issue_draws = false;
-        Scene().EngineFrame();
-        benchgl::g_issue_draws = true;
+        platform::StartGlRecording();
+        Scene().RecordedFrame();
         const auto t3 = Clock::now();
+        record = platform::StopGlRecording();
+        issued = std::max(issued, record.issued);
         engine.push_back(ms(t0, t1));
         bare.push_back(ms(t1, t2));
         cpu.push_back(ms(t2, t3));
@@ -277,6 +294,9 @@ void BM_PlayFrame(benchmark::State& state)
     state.counters["bare_min_ms"] = *std::min_element(bare.begin(), bare.end());
     state.counters["cpu_ms"] = Median(cpu);
     state.counters["cpu_min_ms"] = *std::min_element(cpu.begin(), cpu.end());
+    state.counters["gl_calls"] = static_cast<double>(record.calls);
+    state.counters["gl_draws"] = static_cast<double>(record.draws);
+    state.counters["gl_issued"] = static_cast<double>(issued);
     state.counters["ratio"] = Median(engine) / Median(bare);
 }
 BENCHMARK(BM_PlayFrame)->Arg(9)->Arg(14)->Arg(20)->Unit(benchmark::kMillisecond)->Iterations(100)->Repetitions(3);

@@ -322,9 +322,13 @@ void GUIWindow::UpdateTransform()
     Matrix4 world = m_local_matrix;
     if (m_parent != nullptr)
         m_local_matrix.Multiply(world, m_parent->m_world_matrix);
-    Matrix4 offset;
-    offset.MakeTranslation(m_alignment_offset);
-    offset.Multiply(m_world_matrix, world);
+    // The alignment offset comes first, as a translation: of the product only the last row
+    // differs from `world`, so it is worked out alone.
+    m_world_matrix = world;
+    const Vector3& o = m_alignment_offset;
+    for (int column = 0; column < 4; ++column)
+        m_world_matrix(3, column)
+            = o.x * world(0, column) + o.y * world(1, column) + o.z * world(2, column) + world(3, column);
     // The box is placed without the size: "size" scales the drawing only.
     if (RenderObject* model = m_visual.GetModel())
         model->m_box.SetTransform(m_world_matrix);

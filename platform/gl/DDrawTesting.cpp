@@ -33,18 +33,22 @@ LayerState& L()
 
 } // namespace
 
+std::size_t g_injections_listed = 0;
+
 void InjectResult(DDrawCall call, HRESULT code, std::uint32_t skip, std::uint32_t times)
 {
     L().injections[static_cast<std::size_t>(call)].push_back({ code, skip, times });
+    ++g_injections_listed;
 }
 
 void ClearInjectedResults()
 {
     for (auto& list : L().injections)
         list.clear();
+    g_injections_listed = 0;
 }
 
-HRESULT TakeInjectedResult(DDrawCall call)
+HRESULT TakeListedResult(DDrawCall call)
 {
     auto& list = L().injections[static_cast<std::size_t>(call)];
     HRESULT result = DD_OK;
@@ -56,7 +60,7 @@ HRESULT TakeInjectedResult(DDrawCall call)
             result = injection.code;
         }
     }
-    std::erase_if(list, [](const Injection& i) { return i.times == 0; });
+    g_injections_listed -= std::erase_if(list, [](const Injection& i) { return i.times == 0; });
     return result;
 }
 

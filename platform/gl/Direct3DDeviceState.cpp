@@ -11,8 +11,11 @@
 
 #include "platform/gl/Direct3DDeviceState.h"
 
+#include "platform/gl/GlIssue.h"
+
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace platform {
 
@@ -112,8 +115,8 @@ void ApplyCombine(bool alpha, std::uint32_t op, std::uint32_t arg1, std::uint32_
         alpha ? GLenum(GL_OPERAND2_ALPHA) : GLenum(GL_OPERAND2_RGB) };
     const GLenum scale = alpha ? GL_ALPHA_SCALE : GL_RGB_SCALE;
     auto set = [&](int slot, CombineSource s) {
-        glTexEnvi(GL_TEXTURE_ENV, src[slot], static_cast<GLint>(s.source));
-        glTexEnvi(GL_TEXTURE_ENV, operand[slot], static_cast<GLint>(s.operand));
+        ORV_GL(glTexEnvi(GL_TEXTURE_ENV, src[slot], static_cast<GLint>(s.source)));
+        ORV_GL(glTexEnvi(GL_TEXTURE_ENV, operand[slot], static_cast<GLint>(s.operand)));
     };
     float factor = 1.0f;
     GLenum mode = GL_MODULATE;
@@ -153,8 +156,8 @@ void ApplyCombine(bool alpha, std::uint32_t op, std::uint32_t arg1, std::uint32_
     default:
         break;
     }
-    glTexEnvi(GL_TEXTURE_ENV, combine, static_cast<GLint>(mode));
-    glTexEnvf(GL_TEXTURE_ENV, scale, factor);
+    ORV_GL(glTexEnvi(GL_TEXTURE_ENV, combine, static_cast<GLint>(mode)));
+    ORV_GL(glTexEnvf(GL_TEXTURE_ENV, scale, factor));
     set(0, Argument(arg1, alpha));
     set(1, Argument(arg2, alpha));
     if (mode == GL_INTERPOLATE) {
@@ -177,7 +180,7 @@ void ColorToFloats(D3DCOLOR c, float out[4])
 
 void Direct3DDeviceState::ApplyRenderState(D3DRENDERSTATETYPE state, std::uint32_t value)
 {
-    auto enable = [](GLenum cap, bool on) { on ? glEnable(cap) : glDisable(cap); };
+    auto enable = [](GLenum cap, bool on) { ORV_GL(on ? glEnable(cap) : glDisable(cap)); };
     switch (state) {
     case D3DRENDERSTATE_ZENABLE:
         // Without a z-buffer there is nothing to test against, though a target on the window
@@ -185,15 +188,15 @@ void Direct3DDeviceState::ApplyRenderState(D3DRENDERSTATETYPE state, std::uint32
         enable(GL_DEPTH_TEST, value != 0 && target && target->GetImpl()->zBuffer);
         break;
     case D3DRENDERSTATE_ZWRITEENABLE:
-        glDepthMask(value ? GL_TRUE : GL_FALSE);
+        ORV_GL(glDepthMask(value ? GL_TRUE : GL_FALSE));
         break;
     case D3DRENDERSTATE_ZFUNC:
-        glDepthFunc(CompareFunc(value));
+        ORV_GL(glDepthFunc(CompareFunc(value)));
         break;
     case D3DRENDERSTATE_SRCBLEND:
     case D3DRENDERSTATE_DESTBLEND:
-        glBlendFunc(
-            BlendFactor(renderState[D3DRENDERSTATE_SRCBLEND]), BlendFactor(renderState[D3DRENDERSTATE_DESTBLEND]));
+        ORV_GL(glBlendFunc(
+            BlendFactor(renderState[D3DRENDERSTATE_SRCBLEND]), BlendFactor(renderState[D3DRENDERSTATE_DESTBLEND])));
         break;
     case D3DRENDERSTATE_ALPHABLENDENABLE:
         enable(GL_BLEND, value != 0);
@@ -203,8 +206,8 @@ void Direct3DDeviceState::ApplyRenderState(D3DRENDERSTATETYPE state, std::uint32
         // same winding there: cull the clockwise faces by calling counter-clockwise front.
         enable(GL_CULL_FACE, value == D3DCULL_CW || value == D3DCULL_CCW);
         if (value == D3DCULL_CW || value == D3DCULL_CCW) {
-            glFrontFace(value == D3DCULL_CW ? GL_CCW : GL_CW);
-            glCullFace(GL_BACK);
+            ORV_GL(glFrontFace(value == D3DCULL_CW ? GL_CCW : GL_CW));
+            ORV_GL(glCullFace(GL_BACK));
         }
         break;
     case D3DRENDERSTATE_LIGHTING:
@@ -214,7 +217,7 @@ void Direct3DDeviceState::ApplyRenderState(D3DRENDERSTATETYPE state, std::uint32
     case D3DRENDERSTATE_AMBIENT: {
         float c[4];
         ColorToFloats(value, c);
-        glLightModelfv(GL_LIGHT_MODEL_AMBIENT, c);
+        ORV_GL(glLightModelfv(GL_LIGHT_MODEL_AMBIENT, c));
         break;
     }
     case D3DRENDERSTATE_NORMALIZENORMALS:
@@ -229,25 +232,81 @@ void Direct3DDeviceState::ApplyRenderState(D3DRENDERSTATETYPE state, std::uint32
     }
 }
 
+namespace {
+
+// Never destroyed: devices released by the singleton registry at exit still leave this list.
+std::vector<Direct3DDeviceState*>& LiveDevices()
+{
+    static auto* devices = new std::vector<Direct3DDeviceState*>();
+    return *devices;
+}
+
+// The render states that reach GL, in the order a new device sets them.
+constexpr D3DRENDERSTATETYPE kSentStates[] = { D3DRENDERSTATE_ZENABLE, D3DRENDERSTATE_ZWRITEENABLE,
+    D3DRENDERSTATE_ZFUNC, D3DRENDERSTATE_SRCBLEND, D3DRENDERSTATE_ALPHABLENDENABLE, D3DRENDERSTATE_CULLMODE,
+    D3DRENDERSTATE_LIGHTING, D3DRENDERSTATE_AMBIENT, D3DRENDERSTATE_NORMALIZENORMALS };
+
+} // namespace
+
+Direct3DDeviceState::Direct3DDeviceState()
+{
+    LiveDevices().push_back(this);
+}
+
+Direct3DDeviceState::~Direct3DDeviceState()
+{
+    std::erase(LiveDevices(), this);
+}
+
+void Direct3DDeviceState::ApplyMaterial()
+{
+    ORV_GL(glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, &material.ambient.r));
+    ORV_GL(glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, &material.specular.r));
+    ORV_GL(glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, &material.emissive.r));
+    ORV_GL(glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, std::clamp(material.power, 0.0f, 128.0f)));
+    colorMaterialDirty = true;
+}
+
+void Direct3DDeviceState::Resend()
+{
+    if (!context || !context->alive || !target)
+        return;
+    context->shadow.Invalidate();
+    glBindFramebuffer(GL_FRAMEBUFFER, target->GetImpl()->framebuffer);
+    for (const D3DRENDERSTATETYPE state : kSentStates)
+        ApplyRenderState(state, renderState[state]);
+    ApplyViewport();
+    ApplyMaterial();
+    projectionDirty = modelViewDirty = true;
+    for (Stage& stage : stages)
+        stage.combineDirty = stage.samplerDirty = stage.matrixDirty = true;
+}
+
+void ResendDeviceStates()
+{
+    for (Direct3DDeviceState* device : LiveDevices())
+        device->Resend();
+}
+
 void Direct3DDeviceState::ApplyViewport()
 {
     const GLint y = static_cast<GLint>(TargetHeight()) - static_cast<GLint>(viewport.dwY + viewport.dwHeight);
-    glViewport(static_cast<GLint>(viewport.dwX), y, static_cast<GLsizei>(viewport.dwWidth),
-        static_cast<GLsizei>(viewport.dwHeight));
-    glDepthRange(viewport.dvMinZ, viewport.dvMaxZ);
+    ORV_GL(glViewport(static_cast<GLint>(viewport.dwX), y, static_cast<GLsizei>(viewport.dwWidth),
+        static_cast<GLsizei>(viewport.dwHeight)));
+    ORV_GL(glDepthRange(viewport.dvMinZ, viewport.dvMaxZ));
 }
 
 void Direct3DDeviceState::PrepareDraw()
 {
     if (projectionDirty) {
-        glMatrixMode(GL_PROJECTION);
-        glLoadMatrixf(projection);
+        ORV_GL(glMatrixMode(GL_PROJECTION));
+        ORV_GL(glLoadMatrixf(projection));
         projectionDirty = false;
     }
     if (modelViewDirty) {
-        glMatrixMode(GL_MODELVIEW);
-        glLoadMatrixf(view);
-        glMultMatrixf(world);
+        ORV_GL(glMatrixMode(GL_MODELVIEW));
+        ORV_GL(glLoadMatrixf(view));
+        ORV_GL(glMultMatrixf(world));
         modelViewDirty = false;
     }
     if (colorMaterialDirty) {
@@ -255,11 +314,11 @@ void Direct3DDeviceState::PrepareDraw()
         const bool fromVertex = renderState[D3DRENDERSTATE_LIGHTING] && renderState[D3DRENDERSTATE_COLORVERTEX]
             && renderState[D3DRENDERSTATE_DIFFUSEMATERIALSOURCE] == D3DMCS_COLOR1;
         if (fromVertex) {
-            glColorMaterial(GL_FRONT_AND_BACK, GL_DIFFUSE);
-            glEnable(GL_COLOR_MATERIAL);
+            ORV_GL(glColorMaterial(GL_FRONT_AND_BACK, GL_DIFFUSE));
+            ORV_GL(glEnable(GL_COLOR_MATERIAL));
         } else {
-            glDisable(GL_COLOR_MATERIAL);
-            glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, &material.diffuse.r);
+            ORV_GL(glDisable(GL_COLOR_MATERIAL));
+            ORV_GL(glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, &material.diffuse.r));
         }
         colorMaterialDirty = false;
     }
@@ -279,7 +338,7 @@ void Direct3DDeviceState::PrepareDraw()
         shadow.EnableTexture2D(unit, true);
         shadow.BindTexture(texture->texture->name);
         if (stage.combineDirty) {
-            glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
+            ORV_GL(glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE));
             ApplyCombine(
                 false, stage.state[D3DTSS_COLOROP], stage.state[D3DTSS_COLORARG1], stage.state[D3DTSS_COLORARG2]);
             ApplyCombine(
@@ -287,8 +346,10 @@ void Direct3DDeviceState::PrepareDraw()
             stage.combineDirty = false;
         }
         if (stage.samplerDirty) {
-            if (!stage.sampler)
+            if (!stage.sampler) {
+                NoteIssuedCall();
                 glGenSamplers(1, &stage.sampler);
+            }
             const std::uint32_t mag = stage.state[D3DTSS_MAGFILTER];
             const bool minLinear = stage.state[D3DTSS_MINFILTER] != D3DTFN_POINT;
             const std::uint32_t mip = stage.state[D3DTSS_MIPFILTER];
@@ -297,20 +358,21 @@ void Direct3DDeviceState::PrepareDraw()
                 min = minLinear ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;
             else if (mip == D3DTFP_LINEAR)
                 min = minLinear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_LINEAR;
-            glSamplerParameteri(stage.sampler, GL_TEXTURE_MAG_FILTER, mag == D3DTFG_POINT ? GL_NEAREST : GL_LINEAR);
-            glSamplerParameteri(stage.sampler, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(min));
+            ORV_GL(glSamplerParameteri(
+                stage.sampler, GL_TEXTURE_MAG_FILTER, mag == D3DTFG_POINT ? GL_NEAREST : GL_LINEAR));
+            ORV_GL(glSamplerParameteri(stage.sampler, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(min)));
             auto wrap = [](std::uint32_t a) {
                 return a == D3DTADDRESS_CLAMP ? GL_CLAMP_TO_EDGE
                     : a == D3DTADDRESS_MIRROR ? GL_MIRRORED_REPEAT
                                               : GL_REPEAT;
             };
-            glSamplerParameteri(stage.sampler, GL_TEXTURE_WRAP_S, wrap(stage.state[D3DTSS_ADDRESSU]));
-            glSamplerParameteri(stage.sampler, GL_TEXTURE_WRAP_T, wrap(stage.state[D3DTSS_ADDRESSV]));
+            ORV_GL(glSamplerParameteri(stage.sampler, GL_TEXTURE_WRAP_S, wrap(stage.state[D3DTSS_ADDRESSU])));
+            ORV_GL(glSamplerParameteri(stage.sampler, GL_TEXTURE_WRAP_T, wrap(stage.state[D3DTSS_ADDRESSV])));
             const bool anisotropic = mag == D3DTFG_ANISOTROPIC || stage.state[D3DTSS_MINFILTER] == D3DTFN_ANISOTROPIC;
             const float anisotropy = anisotropic
                 ? static_cast<float>(std::clamp<std::uint32_t>(stage.state[D3DTSS_MAXANISOTROPY], 1, 16))
                 : 1.0f;
-            glSamplerParameterf(stage.sampler, GL_TEXTURE_MAX_ANISOTROPY_EXT, anisotropy);
+            ORV_GL(glSamplerParameterf(stage.sampler, GL_TEXTURE_MAX_ANISOTROPY_EXT, anisotropy));
             stage.samplerDirty = false;
         }
         shadow.BindSampler(unit, stage.sampler);
@@ -328,9 +390,9 @@ void Direct3DDeviceState::PrepareDraw()
             } else if (flags != D3DTTFF_DISABLE) {
                 std::memcpy(m, stage.matrix, sizeof m);
             }
-            glMatrixMode(GL_TEXTURE);
-            glLoadMatrixf(m);
-            glMatrixMode(GL_MODELVIEW);
+            ORV_GL(glMatrixMode(GL_TEXTURE));
+            ORV_GL(glLoadMatrixf(m));
+            ORV_GL(glMatrixMode(GL_MODELVIEW));
             stage.matrixDirty = false;
         }
     }

@@ -48,13 +48,24 @@ public:
     D3DMATERIAL7 material;
     std::uint32_t enabledTexCoords { 0 }; // bit per unit
 
+    Direct3DDeviceState();
+    ~Direct3DDeviceState();
+    Direct3DDeviceState(const Direct3DDeviceState&) = delete;
+    Direct3DDeviceState& operator=(const Direct3DDeviceState&) = delete;
+
     bool Usable() const { return context && context->alive && target && !target->GetImpl()->lost; }
     std::uint32_t TargetHeight() const { return target->GetImpl()->desc.dwHeight; }
 
     void ApplyRenderState(D3DRENDERSTATETYPE state, std::uint32_t value);
     void ApplyViewport();
     void PrepareDraw();
+    void ApplyMaterial();
+    // Sends everything this device holds to GL again, as when GL missed calls it was given.
+    void Resend();
 };
+
+// Resend on every live device.
+void ResendDeviceStates();
 
 void ColorToFloats(D3DCOLOR c, float out[4]);
 

@@ -4,6 +4,7 @@
 #include "platform/DDrawTesting.h"
 #include "platform/gl/GlContext.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -40,8 +41,16 @@ DDSURFACEDESC2 ModeDesc(std::uint32_t width, std::uint32_t height, std::uint32_t
 // The pixel format of a surface of the given depth on this display.
 DDPIXELFORMAT DisplayPixelFormat(std::uint32_t bpp);
 
+// Injections waiting in the lists: none outside tests, so every call of the layer looks at
+// this count alone.
+extern std::size_t g_injections_listed;
+HRESULT TakeListedResult(DDrawCall call);
+
 // Injected result for this call, or DD_OK to go on.
-HRESULT TakeInjectedResult(DDrawCall call);
+inline HRESULT TakeInjectedResult(DDrawCall call)
+{
+    return g_injections_listed == 0 ? DD_OK : TakeListedResult(call);
+}
 DDrawTrace& MutableTrace();
 const TestDisplay* FindTestDisplay();
 

@@ -1,6 +1,7 @@
 #include "platform/gl/GlStateShadow.h"
 
 #include "platform/DDrawTesting.h"
+#include "platform/gl/GlIssue.h"
 
 namespace platform {
 
@@ -32,7 +33,7 @@ void GlStateShadow::Invalidate()
 void GlStateShadow::ActiveTexture(std::uint32_t unit)
 {
     if (Changed(m_active_unit, unit))
-        glActiveTexture(GL_TEXTURE0 + unit);
+        ORV_GL(glActiveTexture(GL_TEXTURE0 + unit));
 }
 
 void GlStateShadow::EnableTexture2D(std::uint32_t unit, bool on)
@@ -40,7 +41,7 @@ void GlStateShadow::EnableTexture2D(std::uint32_t unit, bool on)
     if (!Changed(m_units[unit].m_texture_2d, on))
         return;
     ActiveTexture(unit);
-    on ? glEnable(GL_TEXTURE_2D) : glDisable(GL_TEXTURE_2D);
+    ORV_GL(on ? glEnable(GL_TEXTURE_2D) : glDisable(GL_TEXTURE_2D));
 }
 
 void GlStateShadow::BindTexture(GLuint name)
@@ -49,17 +50,30 @@ void GlStateShadow::BindTexture(GLuint name)
     if (!m_active_unit) {
         for (Unit& unit : m_units)
             unit.m_texture.reset();
-        glBindTexture(GL_TEXTURE_2D, name);
+        ORV_GL(glBindTexture(GL_TEXTURE_2D, name));
         return;
     }
     if (Changed(m_units[*m_active_unit].m_texture, name))
-        glBindTexture(GL_TEXTURE_2D, name);
+        ORV_GL(glBindTexture(GL_TEXTURE_2D, name));
+}
+
+void GlStateShadow::BindTextureForObjectWork(GLuint name)
+{
+    if (!g_gl_recording) {
+        BindTexture(name);
+        return;
+    }
+    // GL's binding is no longer the one the shadow believes in; a stop sends everything anyway.
+    NoteIssuedCall();
+    for (Unit& unit : m_units)
+        unit.m_texture.reset();
+    glBindTexture(GL_TEXTURE_2D, name);
 }
 
 void GlStateShadow::BindSampler(std::uint32_t unit, GLuint sampler)
 {
     if (Changed(m_units[unit].m_sampler, sampler))
-        glBindSampler(unit, sampler);
+        ORV_GL(glBindSampler(unit, sampler));
 }
 
 void GlStateShadow::ForgetTexture(GLuint name)
@@ -80,7 +94,7 @@ bool GlStateShadow::ArrayChanged(Array& array, GLenum cap, GLsizei stride, const
 {
     const bool on = pointer != nullptr;
     if (Changed(array.m_on, on))
-        on ? glEnableClientState(cap) : glDisableClientState(cap);
+        ORV_GL(on ? glEnableClientState(cap) : glDisableClientState(cap));
     if (!on)
         return false;
     // Both always go together to GL, so both are noted.
@@ -92,26 +106,26 @@ bool GlStateShadow::ArrayChanged(Array& array, GLenum cap, GLsizei stride, const
 void GlStateShadow::VertexPointer(GLsizei stride, const void* pointer)
 {
     if (ArrayChanged(m_vertex, GL_VERTEX_ARRAY, stride, pointer))
-        glVertexPointer(3, GL_FLOAT, stride, pointer);
+        ORV_GL(glVertexPointer(3, GL_FLOAT, stride, pointer));
 }
 
 void GlStateShadow::NormalPointer(GLsizei stride, const void* pointer)
 {
     const bool wasOn = m_normal.m_on.value_or(true);
     if (ArrayChanged(m_normal, GL_NORMAL_ARRAY, stride, pointer))
-        glNormalPointer(GL_FLOAT, stride, pointer);
+        ORV_GL(glNormalPointer(GL_FLOAT, stride, pointer));
     // A draw with the array on leaves the current normal undefined; nothing else sets it.
     if (!pointer && (wasOn || !g_shadowing))
-        glNormal3f(0.0f, 0.0f, 0.0f);
+        ORV_GL(glNormal3f(0.0f, 0.0f, 0.0f));
 }
 
 void GlStateShadow::ColorPointer(GLsizei stride, const void* pointer)
 {
     const bool wasOn = m_color.m_on.value_or(true);
     if (ArrayChanged(m_color, GL_COLOR_ARRAY, stride, pointer))
-        glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, stride, pointer);
+        ORV_GL(glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, stride, pointer));
     if (!pointer && (wasOn || !g_shadowing))
-        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+        ORV_GL(glColor4f(1.0f, 1.0f, 1.0f, 1.0f));
 }
 
 void GlStateShadow::TexCoordPointer(std::uint32_t unit, GLsizei stride, const void* pointer)
@@ -124,9 +138,9 @@ void GlStateShadow::TexCoordPointer(std::uint32_t unit, GLsizei stride, const vo
     if (!onChanges && !pointerChanges)
         return;
     if (Changed(m_client_unit, unit))
-        glClientActiveTexture(GL_TEXTURE0 + unit);
+        ORV_GL(glClientActiveTexture(GL_TEXTURE0 + unit));
     if (ArrayChanged(coords, GL_TEXTURE_COORD_ARRAY, stride, pointer))
-        glTexCoordPointer(2, GL_FLOAT, stride, pointer);
+        ORV_GL(glTexCoordPointer(2, GL_FLOAT, stride, pointer));
 }
 
 } // namespace platform

@@ -27,6 +27,8 @@ public:
     void EnableTexture2D(std::uint32_t unit, bool on);
     // On the active unit.
     void BindTexture(GLuint name);
+    // For a texture's storage or texels: goes to GL even while the layer records.
+    void BindTextureForObjectWork(GLuint name);
     void BindSampler(std::uint32_t unit, GLuint sampler);
     // Deleting a texture or sampler unbinds it wherever it was bound.
     void ForgetTexture(GLuint name);

@@ -1,5 +1,6 @@
 #include "platform/gl/GlTexture.h"
 
+#include "platform/gl/GlIssue.h"
 #include "platform/gl/SurfaceImpl.h"
 
 #include <cstring>
@@ -13,8 +14,9 @@ bool GlTexture::Ensure()
     if (!context || !context->alive)
         return false;
     // Made on first use, so that a system-memory surface that only feeds blits never has one.
+    NoteIssuedCall();
     glGenTextures(1, &name);
-    context->shadow.BindTexture(name);
+    context->shadow.BindTextureForObjectWork(name);
     glTexStorage2D(GL_TEXTURE_2D, static_cast<GLsizei>(levels), internalFormat, static_cast<GLsizei>(width),
         static_cast<GLsizei>(height));
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels - 1));
@@ -24,6 +26,7 @@ bool GlTexture::Ensure()
 GlTexture::~GlTexture()
 {
     if (context && context->alive && name != 0) {
+        NoteIssuedCall();
         glDeleteTextures(1, &name);
         context->shadow.ForgetTexture(name);
     }
@@ -77,7 +80,8 @@ bool UploadTextureLevel(
             type = GL_UNSIGNED_SHORT_1_5_5_5_REV;
         }
     }
-    level.context->shadow.BindTexture(level.texture->name);
+    NoteIssuedCall();
+    level.context->shadow.BindTextureForObjectWork(level.texture->name);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, pitch / static_cast<std::int32_t>(level.BytesPerPixel()));
     glTexSubImage2D(GL_TEXTURE_2D, static_cast<GLint>(level.level), 0, 0, static_cast<GLsizei>(level.desc.dwWidth),
         static_cast<GLsizei>(level.desc.dwHeight), format, type, pixels);

@@ -158,6 +158,7 @@ HRESULT IDirect3D7::CreateDevice(const GUID& device, IDirectDrawSurface7* target
         stage.matrix[0] = stage.matrix[5] = stage.matrix[10] = stage.matrix[15] = 1.0f;
     state->material.diffuse = { 1, 1, 1, 1 };
     state->material.ambient = { 1, 1, 1, 1 };
+    state->ApplyMaterial();
     state->viewport = D3DVIEWPORT7 { 0, 0, t.desc.dwWidth, t.desc.dwHeight, 0.0f, 1.0f };
     state->ApplyViewport();
     *out = created;

@@ -1,6 +1,7 @@
 // The 3D device: state calls go to its Direct3DDeviceState, draws and clears to GL.
 
 #include "platform/gl/Direct3DDeviceState.h"
+#include "platform/gl/GlIssue.h"
 
 #include <algorithm>
 #include <cstring>
@@ -33,6 +34,7 @@ IDirect3DDevice7::~IDirect3DDevice7()
         if (stage.texture)
             stage.texture->Release();
         if (stage.sampler && m_state->context->alive) {
+            NoteIssuedCall();
             glDeleteSamplers(1, &stage.sampler);
             m_state->context->shadow.ForgetSampler(stage.sampler);
         }
@@ -93,6 +95,8 @@ HRESULT IDirect3DDevice7::SetRenderTarget(IDirectDrawSurface7* target, std::uint
     target->AddRef();
     m_state->target->Release();
     m_state->target = target;
+    // The answer is needed, so this goes to GL even while the layer records.
+    NoteIssuedCall();
     glBindFramebuffer(GL_FRAMEBUFFER, target->GetImpl()->framebuffer);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
         return DDERR_INVALIDSURFACETYPE;
@@ -139,24 +143,24 @@ HRESULT IDirect3DDevice7::Clear(
     if (flags & D3DCLEAR_TARGET) {
         float c[4];
         ColorToFloats(color, c);
-        glClearColor(c[0], c[1], c[2], c[3]);
+        ORV_GL(glClearColor(c[0], c[1], c[2], c[3]));
         mask |= GL_COLOR_BUFFER_BIT;
     }
     // Without a depth buffer the depth and stencil requests have nothing to clear.
     if ((flags & D3DCLEAR_ZBUFFER) && t.zBuffer) {
-        glClearDepth(z);
+        ORV_GL(glClearDepth(z));
         mask |= GL_DEPTH_BUFFER_BIT;
     }
     if ((flags & D3DCLEAR_STENCIL) && t.zBuffer && t.zBuffer->GetImpl()->hasStencil) {
-        glClearStencil(static_cast<GLint>(stencil));
+        ORV_GL(glClearStencil(static_cast<GLint>(stencil)));
         mask |= GL_STENCIL_BUFFER_BIT;
     }
     if (mask == 0)
         return DD_OK;
     m_state->target->GetImpl()->shown = false;
     // A clear writes depth whatever the depth-write state says.
-    glDepthMask(GL_TRUE);
-    glEnable(GL_SCISSOR_TEST);
+    ORV_GL(glDepthMask(GL_TRUE));
+    ORV_GL(glEnable(GL_SCISSOR_TEST));
     const D3DVIEWPORT7& vp = m_state->viewport;
     const std::int32_t height = static_cast<std::int32_t>(t.desc.dwHeight);
     auto clearRect = [&](std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) {
@@ -166,8 +170,8 @@ HRESULT IDirect3DDevice7::Clear(
         bottom = std::min<std::int32_t>(bottom, static_cast<std::int32_t>(vp.dwY + vp.dwHeight));
         if (right <= left || bottom <= top)
             return;
-        glScissor(left, height - bottom, right - left, bottom - top);
-        glClear(mask);
+        ORV_GL(glScissor(left, height - bottom, right - left, bottom - top));
+        ORV_GL(glClear(mask));
     };
     if (count == 0 || !rects) {
         clearRect(0, 0, static_cast<std::int32_t>(t.desc.dwWidth), height);
@@ -175,8 +179,8 @@ HRESULT IDirect3DDevice7::Clear(
         for (std::uint32_t i = 0; i < count; ++i)
             clearRect(rects[i].left, rects[i].top, rects[i].right, rects[i].bottom);
     }
-    glDisable(GL_SCISSOR_TEST);
-    glDepthMask(m_state->renderState[D3DRENDERSTATE_ZWRITEENABLE] ? GL_TRUE : GL_FALSE);
+    ORV_GL(glDisable(GL_SCISSOR_TEST));
+    ORV_GL(glDepthMask(m_state->renderState[D3DRENDERSTATE_ZWRITEENABLE] ? GL_TRUE : GL_FALSE));
     return DD_OK;
 }
 
@@ -302,14 +306,12 @@ HRESULT IDirect3DDevice7::SetMaterial(const D3DMATERIAL7* material)
         return injected;
     if (!material)
         return DDERR_INVALIDPARAMS;
+    // GL holds the device's material from its start on: the same one again sends nothing.
+    if (std::memcmp(&m_state->material, material, sizeof *material) == 0)
+        return DD_OK;
     m_state->material = *material;
-    if (m_state->context->alive) {
-        glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, &material->ambient.r);
-        glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, &material->specular.r);
-        glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, &material->emissive.r);
-        glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, std::clamp(material->power, 0.0f, 128.0f));
-        m_state->colorMaterialDirty = true;
-    }
+    if (m_state->context->alive)
+        m_state->ApplyMaterial();
     return DD_OK;
 }
 
@@ -363,6 +365,11 @@ HRESULT IDirect3DDevice7::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, std::uint3
     // Every stage reads the one coordinate pair of the vertex.
     for (std::uint32_t unit = 0; unit < kStageCount; ++unit)
         shadow.TexCoordPointer(unit, stride, uv);
+    if (g_gl_recording) {
+        ++g_gl_record.calls;
+        ++g_gl_record.draws;
+        return DD_OK;
+    }
     glDrawRangeElements(type == D3DPT_TRIANGLESTRIP ? GL_TRIANGLE_STRIP : GL_TRIANGLES, 0, vertexCount - 1,
         static_cast<GLsizei>(indexCount), GL_UNSIGNED_SHORT, indices);
     return DD_OK;
@@ -381,6 +388,7 @@ HRESULT IDirect3DDevice7::ReadPixels(const RECT& rect, std::vector<std::uint32_t
     const std::int32_t w = rect.right - rect.left;
     const std::int32_t h = rect.bottom - rect.top;
     std::vector<std::uint32_t> upsideDown(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    NoteIssuedCall();
     glBindFramebuffer(GL_READ_FRAMEBUFFER, t.framebuffer);
     if (t.onWindow)
         glReadBuffer(t.shown ? GL_FRONT : GL_BACK);

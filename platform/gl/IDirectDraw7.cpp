@@ -10,6 +10,7 @@
 
 #include "platform/D3D7.h"
 #include "platform/Window.h"
+#include "platform/gl/GlIssue.h"
 #include "platform/gl/SurfaceImpl.h"
 #include "platform/sdl/OsEvent.h"
 #include "platform/sdl/SdlWindow.h"
@@ -334,6 +335,7 @@ HRESULT IDirectDraw7::CreateSurface(DDSURFACEDESC2* desc, IDirectDrawSurface7** 
         IDirectDrawSurface7* z = SurfaceFactory::Make(&d, SurfaceKind::ZBuffer, made);
         IDirectDrawSurface7::Impl& i = *z->GetImpl();
         const GLenum format = DepthFormat(desc->ddpfPixelFormat, i.hasStencil);
+        NoteIssuedCall();
         glGenRenderbuffers(1, &i.depthBuffer);
         glBindRenderbuffer(GL_RENDERBUFFER, i.depthBuffer);
         glRenderbufferStorage(
@@ -365,6 +367,7 @@ HRESULT IDirectDraw7::CreateSurface(DDSURFACEDESC2* desc, IDirectDrawSurface7** 
             *out = target;
             return DD_OK;
         }
+        NoteIssuedCall();
         glGenRenderbuffers(1, &i.colorBuffer);
         glBindRenderbuffer(GL_RENDERBUFFER, i.colorBuffer);
         // No alpha channel, as the display formats have none: destination alpha reads as 1.

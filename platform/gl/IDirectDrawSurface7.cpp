@@ -1,6 +1,7 @@
 // A surface of the display object: the window, a framebuffer object, a depth renderbuffer, a
 // level of a GL texture or plain memory.
 
+#include "platform/gl/GlIssue.h"
 #include "platform/gl/SurfaceImpl.h"
 #include "platform/sdl/SdlWindow.h"
 
@@ -30,12 +31,18 @@ HRESULT PresentToWindow(IDirectDrawSurface7::Impl& source, const RECT& dest, int
         source.shown = source.onWindow;
     } else {
         ++MutableTrace().presentCopies;
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, source.framebuffer);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glDisable(GL_SCISSOR_TEST);
-        glBlitFramebuffer(0, 0, static_cast<GLint>(source.desc.dwWidth), static_cast<GLint>(source.desc.dwHeight),
-            dest.left, drawableH - dest.bottom, dest.right, drawableH - dest.top, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-        glBindFramebuffer(GL_FRAMEBUFFER, source.framebuffer);
+        ORV_GL(glBindFramebuffer(GL_READ_FRAMEBUFFER, source.framebuffer));
+        ORV_GL(glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0));
+        ORV_GL(glDisable(GL_SCISSOR_TEST));
+        ORV_GL(
+            glBlitFramebuffer(0, 0, static_cast<GLint>(source.desc.dwWidth), static_cast<GLint>(source.desc.dwHeight),
+                dest.left, drawableH - dest.bottom, dest.right, drawableH - dest.top, GL_COLOR_BUFFER_BIT, GL_LINEAR));
+        ORV_GL(glBindFramebuffer(GL_FRAMEBUFFER, source.framebuffer));
+    }
+    if (g_gl_recording) {
+        ++g_gl_record.calls;
+        ++g_gl_record.presents;
+        return DD_OK;
     }
     context.SetSwapInterval(swapInterval);
     if (swapInterval > 0 && context.m_swap_interval_refused) {
@@ -54,6 +61,7 @@ void MoveOffWindow(IDirectDrawSurface7::Impl& target)
     if (!target.onWindow)
         return;
     target.onWindow = false;
+    NoteIssuedCall();
     if (target.display && target.display->windowTarget && target.display->windowTarget->GetImpl() == &target)
         target.display->windowTarget = nullptr;
     glGenRenderbuffers(1, &target.colorBuffer);
@@ -94,6 +102,7 @@ IDirectDrawSurface7::~IDirectDrawSurface7()
     if (i.clipper)
         i.clipper->Release();
     if (i.context && i.context->alive) {
+        NoteIssuedCall();
         if (i.framebuffer)
             glDeleteFramebuffers(1, &i.framebuffer);
         if (i.colorBuffer)
@@ -147,6 +156,7 @@ HRESULT IDirectDrawSurface7::AddAttachedSurface(IDirectDrawSurface7* surface)
         MoveOffWindow(i);
         return DD_OK;
     }
+    NoteIssuedCall();
     glBindFramebuffer(GL_FRAMEBUFFER, i.framebuffer);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, z.depthBuffer);
     if (z.hasStencil)

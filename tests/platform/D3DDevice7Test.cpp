@@ -1,11 +1,13 @@
 #include "platform/D3D7.h"
 #include "platform/DDraw7.h"
 #include "platform/DDrawTesting.h"
+#include "platform/GlRecording.h"
 #include "platform/Window.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <vector>
 
 using namespace platform;
@@ -471,6 +473,146 @@ TEST_F(D3DDevice7ShadowTest, ResetDeviceNewContextAndReusedTextureNamesDrawTheSa
     device->SetTexture(0, nullptr);
     warm->Release();
     cool->Release();
+}
+
+// Lit without lights, a quad shows the material's emissive colour plus its ambient one under
+// a white ambient light: from the device's first material on, and again when a material set
+// before comes back.
+TEST_F(D3DDevice7Test, MaterialsReachGlFromTheFirstOnAndWhenOneComesBack)
+{
+    device->SetRenderState(D3DRENDERSTATE_LIGHTING, 1);
+    device->SetRenderState(D3DRENDERSTATE_AMBIENT, 0xFFFFFFFF);
+    device->SetRenderState(D3DRENDERSTATE_DIFFUSEMATERIALSOURCE, D3DMCS_MATERIAL);
+    D3DMATERIAL7 first;
+    ASSERT_EQ(device->GetMaterial(&first), DD_OK);
+    D3DMATERIAL7 red;
+    red.emissive = { 1, 0, 0, 1 };
+    red.diffuse = { 0, 0, 0, 1 };
+    D3DMATERIAL7 dim = first;
+    dim.ambient = { 0.5f, 0.5f, 0.5f, 1 };
+    struct Step {
+        const D3DMATERIAL7* material;
+        std::uint32_t expected;
+    };
+    const Step steps[] = { { nullptr, 0xFFFFFFFF }, { &red, 0xFFFF0000 }, { &first, 0xFFFFFFFF }, { &dim, 0xFF808080 },
+        { &dim, 0xFF808080 }, { &first, 0xFFFFFFFF } };
+    for (const Step& step : steps) {
+        if (step.material != nullptr) {
+            ASSERT_EQ(device->SetMaterial(step.material), DD_OK);
+        }
+        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
+        const TexturedVertex quad[4]
+            = { { -1, 1, 0.5f, 0, 0 }, { 1, 1, 0.5f, 1, 0 }, { -1, -1, 0.5f, 0, 1 }, { 1, -1, 0.5f, 1, 1 } };
+        const std::uint16_t strip[4] = { 0, 1, 2, 3 };
+        ASSERT_EQ(
+            device->DrawIndexedPrimitive(D3DPT_TRIANGLESTRIP, D3DFVF_XYZ | D3DFVF_TEX1, quad, 4, strip, 4, 0), DD_OK);
+        const std::uint32_t pixel = Pixel(32, 32);
+        for (int shift : { 0, 8, 16 }) {
+            const int got = static_cast<int>((pixel >> shift) & 0xFF);
+            const int want = static_cast<int>((step.expected >> shift) & 0xFF);
+            EXPECT_NEAR(got, want, 1) << std::hex << pixel << " for " << step.expected;
+        }
+    }
+}
+
+// A frame recorded rather than issued: nothing of it reaches the target, a texture made and
+// filled during it keeps its texels, and the frames after it draw what they would have drawn.
+TEST_F(D3DDevice7ShadowTest, RecordedFrameReachesNoPixelAndLaterFramesDrawAsIfItHadBeenIssued)
+{
+    IDirectDrawSurface7* warm = MakeTexture(kWarm);
+    IDirectDrawSurface7* cool = MakeTexture(kCool);
+    DrawSequence(warm, cool);
+    const std::vector<std::uint32_t> reference = Picture();
+    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF203040, 1.0f, 0);
+    const std::vector<std::uint32_t> before = Picture();
+
+    StartGlRecording();
+    EXPECT_TRUE(IsGlRecording());
+    IDirectDrawSurface7* madeWhileRecording = MakeTexture(kWarm);
+    DrawSequence(madeWhileRecording, cool);
+    const GlRecord record = StopGlRecording();
+    EXPECT_FALSE(IsGlRecording());
+
+    EXPECT_EQ(Picture(), before);
+    EXPECT_EQ(record.draws, 7u);
+    EXPECT_GT(record.calls, record.draws);
+    EXPECT_EQ(record.presents, 0u);
+    // The new texture's storage and texels, and the read-back above it, went to GL.
+    EXPECT_GT(record.issued, 0u);
+
+    DrawSequence(madeWhileRecording, cool);
+    EXPECT_EQ(Picture(), reference);
+    device->SetTexture(0, nullptr);
+    warm->Release();
+    cool->Release();
+    madeWhileRecording->Release();
+}
+
+// State set during a recorded frame and left so is in GL once recording stops.
+TEST_F(D3DDevice7ShadowTest, StateLeftByARecordedFrameIsSentWhenRecordingStops)
+{
+    struct Case {
+        const char* name;
+        std::function<void(IDirect3DDevice7*)> set;
+        std::function<void(IDirect3DDevice7*)> undo;
+    };
+    const Case cases[] = {
+        { "blend",
+            [](IDirect3DDevice7* d) {
+                d->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 1);
+                d->SetRenderState(D3DRENDERSTATE_SRCBLEND, D3DBLEND_SRCALPHA);
+                d->SetRenderState(D3DRENDERSTATE_DESTBLEND, D3DBLEND_INVSRCALPHA);
+            },
+            [](IDirect3DDevice7* d) {
+                d->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 0);
+                d->SetRenderState(D3DRENDERSTATE_SRCBLEND, D3DBLEND_ONE);
+                d->SetRenderState(D3DRENDERSTATE_DESTBLEND, D3DBLEND_ZERO);
+            } },
+        { "stage operation", [](IDirect3DDevice7* d) { d->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_ADD); },
+            [](IDirect3DDevice7* d) { d->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE); } },
+        { "sampler", [](IDirect3DDevice7* d) { d->SetTextureStageState(0, D3DTSS_MAGFILTER, D3DTFG_LINEAR); },
+            [](IDirect3DDevice7* d) { d->SetTextureStageState(0, D3DTSS_MAGFILTER, D3DTFG_POINT); } },
+        { "viewport",
+            [](IDirect3DDevice7* d) {
+                const D3DVIEWPORT7 half { 0, 0, 32, 64, 0.0f, 1.0f };
+                d->SetViewport(&half);
+            },
+            [](IDirect3DDevice7* d) {
+                const D3DVIEWPORT7 whole { 0, 0, 64, 64, 0.0f, 1.0f };
+                d->SetViewport(&whole);
+            } },
+        { "culling", [](IDirect3DDevice7* d) { d->SetRenderState(D3DRENDERSTATE_CULLMODE, D3DCULL_CW); },
+            [](IDirect3DDevice7* d) { d->SetRenderState(D3DRENDERSTATE_CULLMODE, D3DCULL_NONE); } },
+    };
+    IDirectDrawSurface7* warm = MakeTexture(kWarm);
+    device->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
+    device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
+    device->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
+    device->SetTexture(0, warm);
+    const auto probe = [&] {
+        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF336699, 1.0f, 0);
+        DrawQuad(-0.75f, -0.75f, 0.75f, 0.75f, 0x80408040);
+        return Picture();
+    };
+    const std::vector<std::uint32_t> plain = probe();
+    for (const Case& c : cases) {
+        c.set(device);
+        const std::vector<std::uint32_t> reference = probe();
+        c.undo(device);
+        ASSERT_NE(reference, plain) << c.name << " shows nowhere";
+        // GL gets the plain state back before the recorded frame sets the case again.
+        ASSERT_EQ(probe(), plain) << c.name;
+
+        StartGlRecording();
+        c.set(device);
+        probe();
+        StopGlRecording();
+        EXPECT_EQ(probe(), reference) << c.name;
+        c.undo(device);
+        EXPECT_EQ(probe(), plain) << c.name << " undone";
+    }
+    device->SetTexture(0, nullptr);
+    warm->Release();
 }
 
 namespace {
