@@ -100,7 +100,7 @@ test: check-layers test-plain test-asan test-tsan test-fuzz
 
 # The project's paths against their floors, each pair in one process; prints the min and median
 # of every ratio over five runs.
-BENCH_PROGRAMS = orv_bench_loads orv_bench_frames orv_bench_startup orv_bench_board
+BENCH_PROGRAMS = orv_bench_loads orv_bench_frames orv_bench_startup orv_bench_board orv_bench orv_bench_play
 bench: build
 	cd $(BUILD)/bin && for b in $(BENCH_PROGRAMS); do ./$$b --benchmark_report_aggregates_only=true || exit 1; done
 
