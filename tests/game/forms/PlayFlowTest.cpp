@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -181,6 +182,55 @@ TEST_F(PlayFlowTest, AFreshPlayerWinsTheFirstLevelLosesTheNextAndKeepsTheRecords
     for (const auto& [score, holder] : CurrentTopScore->m_top_ten)
         listed = listed || (holder == name && score == scoreAfterWin);
     EXPECT_TRUE(listed);
+}
+
+// Back from play with a score for the top of the records: the main menu grants the records
+// trophy, whose room opens over the menu by the stage flow's state 22 while the flow is not the
+// current state; the next start leaves 22 for the journal with the room gone.
+TEST_F(PlayFlowTest, ARecordsTrophyFromTheMenuOpensTheRoomAndTheNextStartLeavesIt)
+{
+    StartGame(u"Recorder");
+    Profile* profile = CurrentProfile;
+    ASSERT_NE(profile, nullptr);
+    for (const StageRecord& stage : GameLogicConfig::Instance()->m_stages)
+        profile->m_minigames_done[stage.minigame] = true;
+    profile->m_hints_shown.assign(Profile::HintCount, true);
+    m_game->OnStartGame(nullptr);
+    ASSERT_TRUE(ProceedUntil([&] { return Flow()->GetState() == 3; }, 3000));
+    StageScreen* journal = Flow()->GetStageScreen();
+    ASSERT_TRUE(TickUntil([&] { return journal->GetState() == GameForm::WORKING; }, 120));
+    ClickPlay(journal);
+    ASSERT_TRUE(ProceedUntil([&] { return Flow()->GetState() == 9; }, 3000));
+    GameScreen* screen = Screen();
+    ASSERT_TRUE(TickUntil([&] { return screen->GetPhase() == 2; }, 600));
+    GamePanel* panel = GamePanel::Instance();
+    panel->m_used_time = panel->m_level_time - 0.5f;
+    ASSERT_TRUE(ProceedUntil([&] { return Flow()->GetState() == 3; }, 3000));
+    ASSERT_TRUE(
+        TickUntil([&] { return !journal->IsPageTurnRunning() && journal->GetState() == GameForm::WORKING; }, 1200));
+
+    profile->m_score = 2000000000;
+    ClickWindow(journal->FindChild("back_button"));
+    ASSERT_TRUE(TickUntil([&] { return m_game->GetCurrentState() == m_game->GetMenuState(); }, 300));
+    ASSERT_TRUE(TickUntil([&] { return Flow()->GetState() == 22; }, 300));
+    EXPECT_EQ(m_game->GetCurrentState(), m_game->GetMenuState());
+    EXPECT_EQ(
+        profile->m_trophies.size() > 0 ? *std::max_element(profile->m_trophies.begin(), profile->m_trophies.end()) : 0,
+        3);
+    EXPECT_TRUE(Flow()->IsTrophyRoomVisible());
+    EXPECT_FALSE(journal->IsVisible());
+    TrophyScreen* room = journal->GetTrophyScreen();
+    ASSERT_TRUE(TickUntil([&] { return room->GetState() == GameForm::WORKING; }, 300));
+    Ticks(30);
+    EXPECT_EQ(Flow()->GetState(), 22) << "the flow does not run under the menu";
+
+    m_game->OnStartGame(nullptr);
+    EXPECT_EQ(m_game->GetCurrentState(), m_game->GetStageFlow());
+    EXPECT_NE(Flow()->GetState(), 22);
+    ASSERT_TRUE(ProceedUntil([&] { return Flow()->GetState() == 3; }, 3000));
+    EXPECT_TRUE(TickUntil([&] { return !room->IsVisible(); }, 300));
+    EXPECT_TRUE(TickUntil([&] { return journal->GetState() == GameForm::WORKING; }, 120));
+    EXPECT_FALSE(Flow()->IsTrophyScreenShown());
 }
 
 } // namespace
