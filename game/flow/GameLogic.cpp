@@ -69,6 +69,13 @@ void GameLogic::DeleteSubForms()
 
 void GameLogic::Enter()
 {
+    // A trophy granted over the main menu (the records) opened the room by state 22 while the
+    // flow was away: the room goes, and the flow starts afresh rather than in the room's state.
+    if (m_state == 22 || m_state == 23 || m_state == 24) {
+        if (IsTrophyRoomVisible())
+            m_stage_screen->GetTrophyScreen()->Hide();
+        m_state = 0;
+    }
     m_entering = true;
     m_current_stage = nullptr;
     m_current_level = nullptr;

@@ -346,6 +346,13 @@ void GamePanel::Hide()
         cSoundManager::Instance()->Stop(m_time_ending_sound);
 }
 
+bool GamePanel::IsComboPopupUp() const
+{
+    // A popup hidden with the panel stays in its disappearing state, as nothing steps it: that
+    // is not one in the way (the records trophy comes over the main menu after play).
+    return m_current_combo_popup->IsVisible() && m_current_combo_popup->GetState() != GameForm::HIDDEN;
+}
+
 void GamePanel::ClosePopups()
 {
     if (m_hint_form && m_hint_form->IsVisible())
@@ -390,7 +397,7 @@ void GamePanel::Update(float dt)
             popup.reset();
     std::erase(m_score_popups, nullptr);
 
-    if (m_current_combo_popup->GetState() == GameForm::HIDDEN && InStageState(23))
+    if (!IsComboPopupUp() && InStageState(23))
         m_stage_flow->SetState(24);
 
     AddTime(dt);
@@ -637,7 +644,7 @@ void GamePanel::AwardTrophy(const std::string& name, int grade)
         return;
     m_stage_flow->SetState(22);
     // The trophy room waits until the combo popup is gone.
-    if (m_current_combo_popup->GetState() != GameForm::HIDDEN && (InStageState(22) || InStageState(24)))
+    if (IsComboPopupUp() && (InStageState(22) || InStageState(24)))
         m_stage_flow->SetState(23);
 }
 

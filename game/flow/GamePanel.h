@@ -134,6 +134,7 @@ private:
     void PlayPanel(const std::string& animation);
     void SetFlaskPositions(float position);
     bool InStageState(int state) const;
+    bool IsComboPopupUp() const;
     int SlotOfTotem(int totem) const;
     bool SlotHoldsTotem(int slot) const;
     int CoinsBonusLevel() const;

@@ -449,4 +449,25 @@ TEST_F(GameEntryTest, ANewPlayerWalksTheMenusAndLeavesWithTheSaves)
     EXPECT_EQ(UnexpectedMisses(log), 0u) << log;
 }
 
+// Play from the main menu through the real program: the start fades into the journal, its
+// play button opens the first level's board, and the close button with "yes" ends the run
+// with the player's files saved.
+TEST_F(GameEntryTest, ANewPlayerStartsTheFirstLevelAndLeavesWithTheSaves)
+{
+    const std::string report = work + "/play_report.txt";
+    env.push_back("ORV_PLAYER_REPORT=" + report);
+    env.push_back("ORV_PLAYER_SCRIPT=play");
+    testsupport::ChildProcess game(ORV_MENU_PLAYER, {}, work, env);
+    int code = -1;
+    ASSERT_TRUE(game.Wait(180000, code)) << "the scripted play did not end the program";
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(testsupport::ReadFile(report), "done\n");
+    EXPECT_TRUE(std::filesystem::exists(UserFolder() + "/usersdata/profiles.pmf"));
+    EXPECT_TRUE(std::filesystem::exists(UserFolder() + "/usersdata/topscores.hsf"));
+    const std::string log = testsupport::ReadFile(UserFolder() + "/orvalesca2.html");
+    EXPECT_NE(log.find("orvalesca2 Log end: "), std::string::npos) << log;
+    EXPECT_EQ(log.find("Error"), std::string::npos) << log;
+    EXPECT_EQ(UnexpectedMisses(log), 0u) << log;
+}
+
 } // namespace

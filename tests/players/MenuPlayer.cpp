@@ -2,13 +2,19 @@
 // main menu as a new player would, through pushed SDL events between frames: the logo (skipped
 // by a click), the first name typed and confirmed with Enter, the options, the help, the
 // records, the players menu, the hidden cursor walk to the credits, and the exit question
-// answered "yes". One step a presented frame, each waiting for what it needs; prints one line per
-// failed check and "done" when the script ran to its end, into the file ORV_PLAYER_REPORT names.
+// answered "yes"; or, with ORV_PLAYER_SCRIPT=play, the main menu's start into the journal and
+// the first level, then the close button and "yes". One step a presented frame, each waiting for what it needs; prints
+// one line per failed check and "done" when the script ran to its end, into the file ORV_PLAYER_REPORT names.
 
 #include "app/GameEntry.h"
 #include "engine/core/Singletone.h"
 #include "engine/core/cApplication.h"
+#include "game/board/CellManager.h"
 #include "game/flow/Game.h"
+#include "game/flow/GameLogic.h"
+#include "game/flow/GameLogicConfig.h"
+#include "game/flow/GameScreen.h"
+#include "game/flow/Profile.h"
 #include "game/framework/GameEnterName.h"
 #include "game/framework/GameHelp.h"
 #include "game/framework/GameLogoWindow.h"
@@ -20,6 +26,7 @@
 #include "game/framework/ProfileList.h"
 #include "game/screens/HelpWindow.h"
 #include "game/screens/MainMenu.h"
+#include "game/screens/StageScreen.h"
 #include "platform/DDrawTesting.h"
 #include "platform/sdl/OsEvent.h"
 #include "platform/sdl/SdlWindow.h"
@@ -111,7 +118,7 @@ void Key(SDL_Scancode key)
     Do("key up", [key] { testsupport::PushKey(WindowId(), key, false); });
 }
 
-void BuildScript()
+void StartUp()
 {
     WaitFor("the logo", [] { return Working(theGame::Instance()->GetLogoWindow()); });
     Do("the logo over everything", [] {
@@ -129,6 +136,23 @@ void BuildScript()
         Check(ToUtf8(GetProfileList()->GetCurrent()->GetName()) == "Ann", "the player is not Ann");
         Check(Menu()->FindChild("profile")->GetProperty("text") == "Welcome, Ann!", "no greeting");
     });
+}
+
+void CloseAndSayYes()
+{
+    Do("close", [] {
+        SDL_Event e {};
+        e.type = SDL_WINDOWEVENT;
+        e.window.windowID = WindowId();
+        e.window.event = SDL_WINDOWEVENT_CLOSE;
+        SDL_PushEvent(&e);
+    });
+    WaitFor("the exit question", [] { return Working(GetYesNoBox()); });
+    Click(402, 290);
+}
+
+void WalkTheMenus()
+{
 
     Click(332, 220);
     WaitFor("the options", [] { return Working(Menu()->GetOptions()); });
@@ -166,16 +190,71 @@ void BuildScript()
             MoveTo(areas[area][0], areas[area][1]);
     }
     WaitFor("the credits", [] { return Menu()->GetCredits() != nullptr; });
+}
 
-    Do("close", [] {
-        SDL_Event e {};
-        e.type = SDL_WINDOWEVENT;
-        e.window.windowID = WindowId();
-        e.window.event = SDL_WINDOWEVENT_CLOSE;
-        SDL_PushEvent(&e);
+GameLogic* Flow()
+{
+    return static_cast<GameLogic*>(theGame::Instance()->GetStageFlow());
+}
+
+bool FlowIsCurrent()
+{
+    return theGame::Instance()->GetCurrentState() == theGame::Instance()->GetStageFlow();
+}
+
+// Waits for the stage flow's state, clicking through any comics page or dialogue on the way.
+void WaitForState(const std::string& what, int state)
+{
+    WaitFor(what, [state] {
+        if (!FlowIsCurrent())
+            return false;
+        GameLogic* flow = Flow();
+        if (flow->GetState() == state)
+            return true;
+        if (flow->IsDialogShown() || flow->GetState() == 2 || flow->GetState() == 6) {
+            static bool down = false;
+            down = !down;
+            testsupport::PushButton(WindowId(), SDL_BUTTON_LEFT, down, 512, kHeight / 2);
+        }
+        return false;
     });
-    WaitFor("the exit question", [] { return Working(GetYesNoBox()); });
-    Click(402, 290);
+}
+
+// From the main menu's start into the journal and the first level.
+void StartTheFirstLevel()
+{
+    // The stages' minigames count as solved: this walk plays none of them.
+    Do("the minigames solved", [] {
+        for (const StageRecord& stage : GameLogicConfig::Instance()->m_stages)
+            CurrentProfile->m_minigames_done[stage.minigame] = true;
+    });
+    Click(332, 300);
+    WaitForState("the journal", 3);
+    WaitFor("the journal shown", [] { return Working(Flow()->GetStageScreen()); });
+    Do("the journal's first stage", [] {
+        Check(Flow()->GetStageIndex() == 0 && Flow()->GetLevelIndex() == 0, "not the first level");
+        Check(!Menu()->IsVisible(), "the main menu is still shown");
+    });
+    Click(880, 60);
+    WaitForState("the first level", 9);
+    WaitFor(
+        "the board", [] { return Flow()->GetGameScreen()->IsVisible() && Flow()->GetGameScreen()->GetPhase() >= 2; });
+    Do("the level's board", [] {
+        Check(!Flow()->GetStageScreen()->IsVisible(), "the journal is still shown over the level");
+        Check(!CellManager::Instance()->GetCells().empty(), "no board");
+    });
+}
+
+void BuildScript()
+{
+    StartUp();
+    const char* script = std::getenv("ORV_PLAYER_SCRIPT");
+    if (script != nullptr && std::string(script) == "play") {
+        StartTheFirstLevel();
+    } else {
+        WalkTheMenus();
+    }
+    CloseAndSayYes();
 }
 
 void RunStep()

@@ -4,6 +4,7 @@
 #include "engine/core/cConfig.h"
 #include "engine/resources/cResourceManager.h"
 #include "engine/sound/cSoundSystem.h"
+#include "game/flow/GamePanel.h"
 #include "game/framework/GameEnterName.h"
 #include "game/framework/GameLogoWindow.h"
 #include "game/framework/ProfileList.h"
@@ -41,6 +42,10 @@ void MenuFixture::TearDown()
 {
     if (theGame::Exists())
         delete theGame::Instance();
+    // A records trophy makes the panel; it lets go of its windows while the GUI still stands,
+    // so that a later test in this process makes it afresh.
+    if (GamePanel::Exists())
+        delete GamePanel::Instance();
     // The menu's music streams from its resource on the mixer's thread: the mixer goes before
     // the resources, as at the program's exit.
     if (cSoundSystem::Exists())

@@ -2,12 +2,12 @@
 
 #include "engine/core/cApplication.h"
 #include "engine/core/cConfig.h"
+#include "engine/gui/GUIWindow.h"
 #include "engine/render/cParticleResource.h"
 #include "engine/render/cParticlesResource.h"
 #include "engine/resources/cResourceManager.h"
 #include "game/board/Cell.h"
 #include "game/board/CellManager.h"
-#include "game/board/Chip.h"
 #include "game/board/ChipManager.h"
 #include "game/board/Connection.h"
 #include "game/board/ConnectionManager.h"
@@ -23,12 +23,12 @@
 #include "game/flow/GamePanel.h"
 #include "game/flow/GameScreen.h"
 #include "game/flow/Sand.h"
+#include "game/framework/GameEnterName.h"
 #include "game/framework/ProfileList.h"
 #include "game/framework/ProfileManager.h"
+#include "game/screens/OrvalescaShop.h"
 #include "platform/Window.h"
 #include "tests/support/SdlEvents.h"
-
-#include <vector>
 
 void PlayFixture::SetUp()
 {
@@ -87,6 +87,10 @@ void PlayFixture::StartGame(const char16_t* player)
     }
     ASSERT_NE(profiles->Create(player), nullptr);
     ASSERT_TRUE(profiles->Select(player));
+    // The player is made here rather than typed: the first-name prompt the empty list opened
+    // goes, and with it its hold on the input.
+    if (GameFramework::GameEnterName* prompt = GameFramework::GetEnterNameBox())
+        prompt->Hide();
 }
 
 GameLogic* PlayFixture::Flow() const
@@ -99,12 +103,11 @@ GameScreen* PlayFixture::Screen() const
     return Flow()->GetGameScreen();
 }
 
-void PlayFixture::Tick()
+void PlayFixture::Frame()
 {
-    Frame();
-    m_game->Update(kDt);
-    if (m_board_driven && Screen() != nullptr && Screen()->IsVisible())
-        BoardStep();
+    FormFixture::Frame();
+    if (m_game != nullptr)
+        m_game->Update(kDt);
 }
 
 void PlayFixture::Ticks(int count)
@@ -126,52 +129,47 @@ void PlayFixture::ClickMouse()
     Mouse(false);
 }
 
-void PlayFixture::BoardStep()
-{
-    const int phase = Screen()->GetPhase();
-    if (phase != 2 && (phase < 7 || phase > 9))
-        return;
-    CellManager* cells = CellManager::Instance();
-    cells->UpdateBoardFlags();
-    static std::vector<Cell*> movers;
-    if (cells->IsAnyCellEmpty()) {
-        movers.clear();
-        MoveLineManager::Instance()->Refill(movers);
-        return;
-    }
-    ChipManager* chips = ChipManager::Instance();
-    chips->RecomputeAllIdle();
-    if (!chips->m_all_idle || !chips->m_running_explosions.empty())
-        return;
-    LinkManager* links = LinkManager::Instance();
-    if (links->CountMatches(true) != 0) {
-        links->ScoreMatchedChips();
-        for (Cell* cell : cells->GetCells())
-            cell->m_swapped = false;
-        return;
-    }
-    if (links->NoMoreMoves() && !chips->m_reshuffling)
-        chips->Reshuffle(1);
-}
-
 bool PlayFixture::HintSwap()
 {
     Connection* hint = LinkManager::Instance()->GetHintConnection();
     if (hint == nullptr)
         return false;
-    Cell* a = hint->GetCell(0);
-    Cell* b = hint->GetCell(1);
-    Selector* selector = Selector::Instance();
-    selector->m_selection_marker.m_selected_cell = a;
-    Tick();
-    a->SwapChips(b);
-    LinkManager* links = LinkManager::Instance();
-    if (links->CountMatchesAt(a, false) == 0 && links->CountMatchesAt(b, false) == 0) {
-        a->SwapChips(b);
-        selector->m_selection_marker.m_selected_cell = nullptr;
-        return false;
-    }
-    a->StartSwap(hint);
-    selector->m_selection_marker.m_selected_cell = nullptr;
+    // Both places are read before the first click, which may change the hint.
+    const Vector3 a { hint->GetCell(0)->GetX(), hint->GetCell(0)->GetY(), 0.0f };
+    const Vector3 b { hint->GetCell(1)->GetX(), hint->GetCell(1)->GetY(), 0.0f };
+    Click(a.x, a.y);
+    Click(b.x, b.y);
     return true;
+}
+
+void PlayFixture::ClickWindow(const GUIWindow* window)
+{
+    const Vector3 centre = window->GetVisual().GetModel()->m_box.GetCenter();
+    Click(centre.x, centre.y);
+}
+
+bool PlayFixture::ClickThroughStory()
+{
+    if (m_game == nullptr || m_game->GetCurrentState() != m_game->GetStageFlow())
+        return false;
+    GameLogic* flow = Flow();
+    const int state = flow->GetState();
+    if (flow->IsDialogShown() || state == 2 || state == 6) {
+        ClickMouse();
+        return true;
+    }
+    // A tutorial hint over the journal or the shop closes on a click once it has stood a second.
+    if (flow->IsHintShown() && !Screen()->IsVisible()) {
+        Ticks(65);
+        ClickMouse();
+        return true;
+    }
+    OrvalescaShop* shop = flow->GetShop();
+    if (shop != nullptr && shop->IsVisible() && shop->GetState() == GameFramework::GameForm::WORKING && state == 4) {
+        if (GUIWindow* play = shop->FindChild("play_button")) {
+            ClickWindow(play);
+            return true;
+        }
+    }
+    return false;
 }

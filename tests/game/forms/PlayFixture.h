@@ -2,10 +2,8 @@
 
 // The game object on the build's data with a fresh player, entered into the stage flow the
 // way the main menu's start button does. Frames run as the program's update step runs them:
-// input, the GUI, then the game object, then the drawing. The board's turn controller is not
-// in the game yet, so BoardStep does its part of a frame (refill, scoring runs, reshuffling a
-// board without moves) with the board's own calls, and HintSwap makes the link manager's hint
-// swap as the player would; those two are the only places that stand in for it.
+// input, the GUI, then the game object; the play screen runs the board. Input goes in as
+// pushed SDL events only, so the board's turn controller takes the swaps as a player makes them.
 
 #include "tests/game/forms/FormFixture.h"
 
@@ -13,6 +11,7 @@
 
 class GameLogic;
 class GameScreen;
+class GUIWindow;
 class theGame;
 
 class PlayFixture : public FormFixture
@@ -23,8 +22,9 @@ protected:
 
     // The game made, a profile of the name created and current.
     void StartGame(const char16_t* player = u"Tester");
-    // One frame, with the board's missing turn controller.
-    void Tick();
+    // One frame of the whole game (FormFixture's clicks and moves run these frames too).
+    void Frame() override;
+    void Tick() { Frame(); }
     void Ticks(int count);
     // A left press and release at the screen's centre, a frame each.
     void ClickMouse();
@@ -41,14 +41,29 @@ protected:
         }
         return test();
     }
-    // Selects the hint connection's first cell, swaps it with the second and lets go, when the
-    // swap lines up a run; false without a hint or when it does not.
+    // Clicks the link manager's hint: its first cell, then its second; false without a hint.
     bool HintSwap();
-    void BoardStep();
+    // A click on the window's middle, as drawn last.
+    void ClickWindow(const GUIWindow* window);
+    // A dialogue, a comics page, a tutorial hint off the board or the shop in the way: clicked
+    // through (the shop by its play button); true when something was. Minigames are not played: a journey marks them
+    // solved.
+    bool ClickThroughStory();
+    // Frames, clicking through the story and the shop, until the test holds or the limit.
+    template <class Test>
+    bool ProceedUntil(Test test, int limit = 3000)
+    {
+        for (int i = 0; i < limit; ++i) {
+            if (test())
+                return true;
+            if (!ClickThroughStory())
+                Tick();
+        }
+        return test();
+    }
 
     GameLogic* Flow() const;
     GameScreen* Screen() const;
 
     theGame* m_game { nullptr };
-    bool m_board_driven { true };
 };

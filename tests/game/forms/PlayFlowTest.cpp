@@ -3,8 +3,10 @@
 #include "engine/core/cConfig.h"
 #include "engine/gui/GUIStatic.h"
 #include "game/board/LinkManager.h"
+#include "game/board/Selector.h"
 #include "game/flow/Game.h"
 #include "game/flow/GameLogic.h"
+#include "game/flow/GameLogicConfig.h"
 #include "game/flow/GamePanel.h"
 #include "game/flow/GameProfileCreator.h"
 #include "game/flow/GameScreen.h"
@@ -19,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -28,8 +31,9 @@ using GameFramework::GameForm;
 class PlayFlowTest : public PlayFixture
 {
 protected:
-    // Closes the timed hints as a player would once they may be closed, and makes the hint
-    // swaps until the level is won or the limit of swaps is used.
+    // Closes the timed hints as a player would once they may be closed, and clicks the hint's
+    // swaps while the board rests (the swap lesson's too, which stays up over its swap), until
+    // the level ends or the limit of swaps is used.
     bool PlayToWin(int swaps)
     {
         for (int i = 0; i < 20000 && swaps > 0; ++i) {
@@ -42,49 +46,45 @@ protected:
                 continue;
             }
             const int phase = screen->GetPhase();
-            if ((phase == 2 || phase == 8) && Quiet() && LinkManager::Instance()->GetHintConnection() != nullptr
-                && !Flow()->IsHintShown()) {
-                if (HintSwap())
-                    --swaps;
-                continue;
-            }
-            if (phase == 8 && Quiet()) {
-                HintSwap();
+            if ((phase == 2 || phase == 8) && Selector::Instance()->IsIdle() && Selector::Instance()->m_input_enabled
+                && (phase == 8 || !Flow()->IsHintShown()) && HintSwap()) {
+                --swaps;
                 continue;
             }
             Tick();
         }
         return false;
     }
-    static bool Quiet();
+    void ClickPlay(StageScreen* journal)
+    {
+        ASSERT_TRUE(ProceedUntil([&] { return !Flow()->IsHintShown(); }, 600));
+        GUIWindow* play = journal->FindChild("play_button");
+        ASSERT_NE(play, nullptr);
+        ClickWindow(play);
+    }
 };
-
-bool PlayFlowTest::Quiet()
-{
-    return LinkManager::Instance()->CountMatches(false) == 0;
-}
 
 TEST_F(PlayFlowTest, AFreshPlayerWinsTheFirstLevelLosesTheNextAndKeepsTheRecords)
 {
     StartGame();
     Profile* profile = CurrentProfile;
     ASSERT_NE(profile, nullptr);
+    // The stages' minigames count as solved: this journey plays levels only.
+    for (const StageRecord& stage : GameLogicConfig::Instance()->m_stages)
+        profile->m_minigames_done[stage.minigame] = true;
     m_game->OnStartGame(nullptr);
     EXPECT_EQ(m_game->GetCurrentState(), m_game->GetStageFlow());
-    // No comics, minigame or dialogue to show yet: the journal of the first stage, once the
-    // empty comics have had their frame.
-    EXPECT_EQ(Flow()->GetState(), 2);
-    Tick();
-    EXPECT_EQ(Flow()->GetState(), 3);
+    // The stage's opening, if it has any to show, then the journal of the first stage.
+    ASSERT_TRUE(ProceedUntil([&] { return Flow()->GetState() == 3; }, 3000));
     EXPECT_TRUE(profile->m_stage_entered);
     ASSERT_EQ(Flow()->GetStageIndex(), 0);
     ASSERT_EQ(Flow()->GetLevelIndex(), 0);
     StageScreen* journal = Flow()->GetStageScreen();
     ASSERT_TRUE(TickUntil([&] { return journal->GetState() == GameForm::WORKING; }, 120));
 
-    // The journal's play button: no goods to offer, so the fade and then the level.
-    journal->OnPlayClick(nullptr);
-    ASSERT_TRUE(TickUntil([&] { return Flow()->GetState() == 9; }, 300));
+    // The journal's play button, then whatever the shop and the story put before the level.
+    ClickPlay(journal);
+    ASSERT_TRUE(ProceedUntil([&] { return Flow()->GetState() == 9; }, 3000));
     GameScreen* screen = Screen();
     EXPECT_TRUE(screen->IsVisible());
     EXPECT_FALSE(journal->IsVisible());
@@ -100,13 +100,13 @@ TEST_F(PlayFlowTest, AFreshPlayerWinsTheFirstLevelLosesTheNextAndKeepsTheRecords
     EXPECT_EQ(results->GetProperty("medal"), "medal_gold");
     EXPECT_EQ(results->GetProperty("bonus"), "true");
 
-    // The results count up; the back button closes them, and the rune asks for a click.
+    // The results count up; their back button closes them, and the rune asks for a click.
     ASSERT_TRUE(TickUntil([&] { return results->GetRevealStage() == 7; }, 900));
     Tick();
     GUIWindow* back = results->FindChild("back_to_game");
     ASSERT_NE(back, nullptr);
     EXPECT_TRUE(back->IsVisible());
-    results->OnClose(nullptr);
+    ClickWindow(back);
     ASSERT_TRUE(TickUntil([&] { return !results->IsVisible(); }, 60));
     // A fast win earns trophies: their room was held back under the results and comes now.
     EXPECT_EQ(Flow()->GetState(), 24);
@@ -116,7 +116,8 @@ TEST_F(PlayFlowTest, AFreshPlayerWinsTheFirstLevelLosesTheNextAndKeepsTheRecords
         [&] {
             if (room->GetState() == GameForm::WORKING) {
                 ClickMouse();
-                room->OnBack(nullptr);
+                if (GUIWindow* roomBack = room->FindChild("back_button"))
+                    ClickWindow(roomBack);
             }
             return Flow()->GetState() == 13;
         },
@@ -125,21 +126,24 @@ TEST_F(PlayFlowTest, AFreshPlayerWinsTheFirstLevelLosesTheNextAndKeepsTheRecords
     EXPECT_EQ(Flow()->GetLevelIndex(), 1);
     ASSERT_TRUE(TickUntil([&] { return screen->GetContinuePrompt()->IsVisible(); }, 900));
     ClickMouse();
-    ASSERT_TRUE(TickUntil([&] { return Flow()->GetState() == 3; }, 300));
-    EXPECT_EQ(journal->GetProperty("medal_grant"), "medal_gold");
+    // Back in the journal, which grants the gold medal and turns the page.
+    ASSERT_TRUE(ProceedUntil([&] { return Flow()->GetState() == 3; }, 600));
+    EXPECT_TRUE(journal->IsPageTurnRunning());
+    EXPECT_EQ(journal->GetGrantAnimation(), "give_gold");
     EXPECT_TRUE(TickUntil([&] { return !screen->IsVisible(); }, 60));
+    ASSERT_TRUE(
+        TickUntil([&] { return !journal->IsPageTurnRunning() && journal->GetState() == GameForm::WORKING; }, 1200));
     const int scoreAfterWin = profile->m_score;
     EXPECT_GT(scoreAfterWin, 0);
     EXPECT_GT(profile->m_coins, 0);
 
     // The second level, lost on time.
-    journal->OnPlayClick(nullptr);
-    ASSERT_TRUE(TickUntil([&] { return Flow()->GetState() == 9; }, 300));
+    ClickPlay(journal);
+    ASSERT_TRUE(ProceedUntil([&] { return Flow()->GetState() == 9; }, 3000));
     EXPECT_NE(screen->GetPathForm(), nullptr);
     ASSERT_TRUE(TickUntil([&] { return screen->GetPhase() == 2 || screen->GetPhase() == 7; }, 600));
     GamePanel* panel = GamePanel::Instance();
     panel->m_used_time = panel->m_level_time - 0.5f;
-    m_board_driven = false;
     ASSERT_TRUE(TickUntil(
         [&] {
             if (Flow()->GetState() == 28 && Flow()->IsHintShown())
@@ -147,13 +151,18 @@ TEST_F(PlayFlowTest, AFreshPlayerWinsTheFirstLevelLosesTheNextAndKeepsTheRecords
             return screen->GetPhase() >= 12 || Flow()->GetState() == 3;
         },
         3000));
-    ASSERT_TRUE(TickUntil([&] { return Flow()->GetState() == 3; }, 1200));
+    ASSERT_TRUE(ProceedUntil([&] { return Flow()->GetState() == 3; }, 1200));
     EXPECT_EQ(profile->m_level_progress, 1);
-    EXPECT_EQ(profile->m_medals.count(1), 0u);
+    // The journal keeps a key for each level it showed; the lost level's holds no medal.
+    EXPECT_EQ(profile->m_medals[1], 0);
     EXPECT_EQ(profile->m_score, scoreAfterWin);
 
     // The journal's back button: the top ten and the player's files are written.
-    journal->OnBackClick(nullptr);
+    ASSERT_TRUE(
+        TickUntil([&] { return !journal->IsPageTurnRunning() && journal->GetState() == GameForm::WORKING; }, 1200));
+    GUIWindow* journalBack = journal->FindChild("back_button");
+    ASSERT_NE(journalBack, nullptr);
+    ClickWindow(journalBack);
     ASSERT_TRUE(TickUntil([&] { return m_game->GetCurrentState() == m_game->GetMenuState(); }, 300));
 
     const WString name = profile->GetName();
@@ -173,6 +182,55 @@ TEST_F(PlayFlowTest, AFreshPlayerWinsTheFirstLevelLosesTheNextAndKeepsTheRecords
     for (const auto& [score, holder] : CurrentTopScore->m_top_ten)
         listed = listed || (holder == name && score == scoreAfterWin);
     EXPECT_TRUE(listed);
+}
+
+// Back from play with a score for the top of the records: the main menu grants the records
+// trophy, whose room opens over the menu by the stage flow's state 22 while the flow is not the
+// current state; the next start leaves 22 for the journal with the room gone.
+TEST_F(PlayFlowTest, ARecordsTrophyFromTheMenuOpensTheRoomAndTheNextStartLeavesIt)
+{
+    StartGame(u"Recorder");
+    Profile* profile = CurrentProfile;
+    ASSERT_NE(profile, nullptr);
+    for (const StageRecord& stage : GameLogicConfig::Instance()->m_stages)
+        profile->m_minigames_done[stage.minigame] = true;
+    profile->m_hints_shown.assign(Profile::HintCount, true);
+    m_game->OnStartGame(nullptr);
+    ASSERT_TRUE(ProceedUntil([&] { return Flow()->GetState() == 3; }, 3000));
+    StageScreen* journal = Flow()->GetStageScreen();
+    ASSERT_TRUE(TickUntil([&] { return journal->GetState() == GameForm::WORKING; }, 120));
+    ClickPlay(journal);
+    ASSERT_TRUE(ProceedUntil([&] { return Flow()->GetState() == 9; }, 3000));
+    GameScreen* screen = Screen();
+    ASSERT_TRUE(TickUntil([&] { return screen->GetPhase() == 2; }, 600));
+    GamePanel* panel = GamePanel::Instance();
+    panel->m_used_time = panel->m_level_time - 0.5f;
+    ASSERT_TRUE(ProceedUntil([&] { return Flow()->GetState() == 3; }, 3000));
+    ASSERT_TRUE(
+        TickUntil([&] { return !journal->IsPageTurnRunning() && journal->GetState() == GameForm::WORKING; }, 1200));
+
+    profile->m_score = 2000000000;
+    ClickWindow(journal->FindChild("back_button"));
+    ASSERT_TRUE(TickUntil([&] { return m_game->GetCurrentState() == m_game->GetMenuState(); }, 300));
+    ASSERT_TRUE(TickUntil([&] { return Flow()->GetState() == 22; }, 300));
+    EXPECT_EQ(m_game->GetCurrentState(), m_game->GetMenuState());
+    EXPECT_EQ(
+        profile->m_trophies.size() > 0 ? *std::max_element(profile->m_trophies.begin(), profile->m_trophies.end()) : 0,
+        3);
+    EXPECT_TRUE(Flow()->IsTrophyRoomVisible());
+    EXPECT_FALSE(journal->IsVisible());
+    TrophyScreen* room = journal->GetTrophyScreen();
+    ASSERT_TRUE(TickUntil([&] { return room->GetState() == GameForm::WORKING; }, 300));
+    Ticks(30);
+    EXPECT_EQ(Flow()->GetState(), 22) << "the flow does not run under the menu";
+
+    m_game->OnStartGame(nullptr);
+    EXPECT_EQ(m_game->GetCurrentState(), m_game->GetStageFlow());
+    EXPECT_NE(Flow()->GetState(), 22);
+    ASSERT_TRUE(ProceedUntil([&] { return Flow()->GetState() == 3; }, 3000));
+    EXPECT_TRUE(TickUntil([&] { return !room->IsVisible(); }, 300));
+    EXPECT_TRUE(TickUntil([&] { return journal->GetState() == GameForm::WORKING; }, 120));
+    EXPECT_FALSE(Flow()->IsTrophyScreenShown());
 }
 
 } // namespace

@@ -119,13 +119,11 @@ TEST_F(PlayScreenTest, ALostLevelSettlesAndReturnsToTheJournal)
 TEST_F(PlayScreenTest, TheFirstPromptKeepsInputOffUntilAKeyChipCanBeShown)
 {
     Play(false);
-    m_board_driven = false;
     ASSERT_GE(FramesUntilPhase(2), 0);
     // The board is still empty: no key chip to point at.
     Tick();
     EXPECT_FALSE(Selector::Instance()->m_input_enabled);
     EXPECT_FALSE(CurrentProfile->m_hints_shown[1]);
-    m_board_driven = true;
     ASSERT_TRUE(TickUntil([&] { return CurrentProfile->m_hints_shown[1]; }, 600));
     EXPECT_TRUE(Selector::Instance()->m_input_enabled);
     EXPECT_EQ(Screen()->GetPhase(), 7);
