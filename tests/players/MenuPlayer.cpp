@@ -9,6 +9,7 @@
 #include "app/GameEntry.h"
 #include "engine/core/Singletone.h"
 #include "engine/core/cApplication.h"
+#include "engine/gui/GUIWindowManager.h"
 #include "game/board/CellManager.h"
 #include "game/flow/Game.h"
 #include "game/flow/GameLogic.h"
@@ -230,12 +231,24 @@ void StartTheFirstLevel()
     });
     Click(332, 300);
     WaitForState("the journal", 3);
-    WaitFor("the journal shown", [] { return Working(Flow()->GetStageScreen()); });
+    WaitFor("the journal shown",
+        [] { return Working(Flow()->GetStageScreen()) && !Flow()->GetStageScreen()->IsPageTurnRunning(); });
     Do("the journal's first stage", [] {
         Check(Flow()->GetStageIndex() == 0 && Flow()->GetLevelIndex() == 0, "not the first level");
         Check(!Menu()->IsVisible(), "the main menu is still shown");
     });
-    Click(880, 60);
+    // The journal can still be settling after the story (its stage animation, the capture the
+    // pages hand back), so the player clicks "play" again while it stays open, as a person would.
+    MoveTo(880, 60);
+    WaitFor("the journal's play button taken", [] {
+        static int frames = 0;
+        if (Flow()->GetState() != 3)
+            return true;
+        ++frames;
+        if (frames % 20 == 1 || frames % 20 == 2)
+            testsupport::PushButton(WindowId(), SDL_BUTTON_LEFT, frames % 20 == 1, 880, kHeight - 60);
+        return false;
+    });
     WaitForState("the first level", 9);
     WaitFor(
         "the board", [] { return Flow()->GetGameScreen()->IsVisible() && Flow()->GetGameScreen()->GetPhase() >= 2; });
@@ -269,8 +282,17 @@ void RunStep()
         ++s_step;
         s_waited = 0;
     } else if (++s_waited > kPatience) {
-        s_failures.push_back("gave up waiting for " + s_steps[s_step].what);
+        std::string where;
+        if (theGame::Exists() && FlowIsCurrent())
+            where = " (stage flow in state " + std::to_string(Flow()->GetState()) + ")";
+        if (GUIWindow* user = GUIWindowManager::Instance()->GetWindow("user"))
+            where += user->GetCapturedChild() != nullptr
+                ? " (input held by " + user->GetCapturedChild()->GetName() + ")"
+                : " (no input capture)";
+        s_failures.push_back("gave up waiting for " + s_steps[s_step].what + where);
         s_step = s_steps.size();
+        // Ends the run, so the test reads the report at once instead of timing out.
+        cApplication::Instance()->Quit();
     }
 }
 

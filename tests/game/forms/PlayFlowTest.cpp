@@ -126,9 +126,16 @@ TEST_F(PlayFlowTest, AFreshPlayerWinsTheFirstLevelLosesTheNextAndKeepsTheRecords
     EXPECT_EQ(Flow()->GetLevelIndex(), 1);
     ASSERT_TRUE(TickUntil([&] { return screen->GetContinuePrompt()->IsVisible(); }, 900));
     ClickMouse();
-    // Back in the journal, which grants the gold medal and turns the page.
-    ASSERT_TRUE(ProceedUntil([&] { return Flow()->GetState() == 3; }, 600));
-    EXPECT_TRUE(journal->IsPageTurnRunning());
+    // Back in the journal, which grants the gold medal and turns the page (under the next
+    // level's dialogue, when it has one).
+    bool pageTurned = false;
+    ASSERT_TRUE(ProceedUntil(
+        [&] {
+            pageTurned = pageTurned || journal->IsPageTurnRunning();
+            return Flow()->GetState() == 3;
+        },
+        1200));
+    EXPECT_TRUE(pageTurned);
     EXPECT_EQ(journal->GetGrantAnimation(), "give_gold");
     EXPECT_TRUE(TickUntil([&] { return !screen->IsVisible(); }, 60));
     ASSERT_TRUE(
