@@ -11,6 +11,13 @@ namespace {
 constexpr std::uint32_t kVertexSize = sizeof(Vertex);
 constexpr std::uint32_t kMagenta = 0xFFFF00FF;
 
+void PaintMagenta(std::vector<std::uint8_t>& storage, std::uint32_t first, std::uint32_t end)
+{
+    for (std::uint32_t i = first; i < end; ++i)
+        std::memcpy(&storage[static_cast<std::size_t>(i) * kVertexSize + offsetof(Vertex, diffuse)], &kMagenta,
+            sizeof(kMagenta));
+}
+
 } // namespace
 
 VertexBuffer_D3D7::VertexBuffer_D3D7(std::uint32_t dynamic)
@@ -52,9 +59,7 @@ void VertexBuffer_D3D7::Resize(std::uint32_t count)
     // Vertices not yet filled in come out zero and magenta when they are.
     m_filled = std::min(m_filled, count);
     m_storage.resize(static_cast<std::size_t>(m_filled) * kVertexSize);
-    for (std::uint32_t i = 0; i < m_filled; ++i)
-        std::memcpy(&m_storage[static_cast<std::size_t>(i) * kVertexSize + offsetof(Vertex, diffuse)], &kMagenta,
-            sizeof(kMagenta));
+    PaintMagenta(m_storage, 0, m_filled);
 }
 
 void VertexBuffer_D3D7::Fill(std::uint32_t end) const
@@ -63,9 +68,7 @@ void VertexBuffer_D3D7::Fill(std::uint32_t end) const
     if (end <= m_filled)
         return;
     m_storage.resize(static_cast<std::size_t>(end) * kVertexSize, 0);
-    for (std::uint32_t i = m_filled; i < end; ++i)
-        std::memcpy(&m_storage[static_cast<std::size_t>(i) * kVertexSize + offsetof(Vertex, diffuse)], &kMagenta,
-            sizeof(kMagenta));
+    PaintMagenta(m_storage, m_filled, end);
     m_filled = end;
 }
 
