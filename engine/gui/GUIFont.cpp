@@ -126,7 +126,13 @@ void GUIFont::AppendText(Vector2& pen, RenderObject& model, const WString& text)
     const std::uint32_t capacity
         = std::min((*vertices)->GetVertexCount() / kVerticesPerGlyph, (*indices)->GetIndexCount() / kIndicesPerGlyph);
     std::uint32_t glyphs = mesh->GetIndexCount() / kIndicesPerGlyph;
-    auto* buffer = static_cast<Vertex*>(vertices->Lock(0, (*vertices)->GetVertexCount()));
+    // Only the quads this text can fill are locked, so the rest of the buffer stays untouched.
+    const std::uint32_t start = glyphs;
+    const auto room
+        = static_cast<std::uint32_t>(std::min<std::size_t>(capacity > start ? capacity - start : 0, text.size()));
+    auto* buffer = room == 0
+        ? nullptr
+        : static_cast<Vertex*>(vertices->Lock(kVerticesPerGlyph * start, kVerticesPerGlyph * room));
     float d = 0.0f;
     bool full = false;
     for (const char16_t c : text) {
@@ -140,13 +146,15 @@ void GUIFont::AppendText(Vector2& pen, RenderObject& model, const WString& text)
                 full = true;
                 break;
             }
-            if (AddCharacter(buffer + kVerticesPerGlyph * glyphs, Vector2(pen.x + d, pen.y), c)) {
+            if (AddCharacter(buffer + kVerticesPerGlyph * (glyphs - start), Vector2(pen.x + d, pen.y), c)) {
                 ++glyphs;
             }
         }
         d += m_size * found->second.advance * m_shift;
     }
-    vertices->Unlock();
+    if (buffer != nullptr) {
+        vertices->Unlock();
+    }
     mesh->SetIndexCount(glyphs * kIndicesPerGlyph);
     model.RefreshPrimitiveCount();
     pen.x += d;

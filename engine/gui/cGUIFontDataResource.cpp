@@ -20,6 +20,11 @@ cGUIFontDataResource::cGUIFontDataResource(const std::string& name, const cResou
 
 bool cGUIFontDataResource::Load()
 {
+    // Each font over this file loads it for its own copy of the table and releases it again:
+    // the file is read once, and later loads keep the table read then.
+    if (m_read) {
+        return true;
+    }
     cMemoryStream bytes;
     if (!m_source.Load(bytes)) {
         return false;
@@ -56,5 +61,6 @@ bool cGUIFontDataResource::Load()
         // A character that occurs twice keeps its first record.
         m_glyphs.emplace(static_cast<char16_t>(character), glyph);
     }
+    m_read = true;
     return true;
 }

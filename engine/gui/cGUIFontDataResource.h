@@ -20,7 +20,8 @@ struct Glyph {
 using GlyphTable = std::map<char16_t, Glyph>;
 
 // "font_file" (extension "fnt"): the glyph table of a "QVFNT" file. The table stays after the
-// last release; a file that is refused leaves it empty.
+// last release, and a later load keeps it without reading the file again; a file that is
+// refused leaves it empty and is read again on the next load.
 class cGUIFontDataResource final : public cTypedResource<cGUIFontDataResource>
 {
 public:
@@ -35,4 +36,5 @@ public:
 
 private:
     GlyphTable m_glyphs;
+    bool m_read { false };
 };

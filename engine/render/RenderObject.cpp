@@ -129,18 +129,29 @@ void RenderObject::ComputeLocalBounds()
         const std::uint32_t vertexCount = vertices->GetVertexCount();
         std::uint32_t indexCount = std::min(m_mesh->GetIndexCount(), indices->GetIndexCount());
         if (vertexCount > 0 && indexCount > 0) {
-            const auto* vertex = static_cast<const Vertex*>(vertices.Read(0));
             const auto* index = static_cast<const std::uint8_t*>(indices.Lock(0, indexCount));
             const std::uint32_t width = indices->GetElementSize();
-            for (std::uint32_t i = 0; index != nullptr && i < indexCount; ++i) {
-                std::uint32_t n = 0;
+            const auto indexAt = [&](std::uint32_t i) {
                 if (width == 2) {
                     std::uint16_t narrow = 0;
                     std::memcpy(&narrow, index + 2 * static_cast<std::size_t>(i), 2);
-                    n = narrow;
-                } else {
-                    std::memcpy(&n, index + 4 * static_cast<std::size_t>(i), 4);
+                    return std::uint32_t { narrow };
                 }
+                std::uint32_t n = 0;
+                std::memcpy(&n, index + 4 * static_cast<std::size_t>(i), 4);
+                return n;
+            };
+            // Only the vertices the indices reach are read, so a large buffer of which little
+            // is used is not filled in to the end.
+            std::uint32_t reached = 0;
+            for (std::uint32_t i = 0; index != nullptr && i < indexCount; ++i) {
+                const std::uint32_t n = indexAt(i);
+                if (n < vertexCount)
+                    reached = std::max(reached, n + 1);
+            }
+            const auto* vertex = static_cast<const Vertex*>(vertices.Read(0, reached));
+            for (std::uint32_t i = 0; index != nullptr && i < indexCount; ++i) {
+                const std::uint32_t n = indexAt(i);
                 if (n >= vertexCount)
                     continue;
                 const Vertex& v = vertex[n];

@@ -753,9 +753,17 @@ int RenderSystem_D3D7::DrawCurrentBuffers(bool strip, std::uint32_t baseVertex, 
     if (!vertices || !indices || std::uint64_t(baseVertex) + firstVertex + vertexCount > vertices->GetVertexCount()
         || firstIndex + indexCount > indices->GetIndexCount())
         return DDERR_INVALIDPARAMS;
+    // The device takes the vertices up to the highest index drawn, not the whole range: a text
+    // model has room for a thousand glyphs and draws a few.
+    const std::uint16_t* drawn = indices->GetData() + firstIndex;
+    std::uint32_t highest = 0;
+    for (std::uint64_t i = 0; i < indexCount; ++i)
+        highest = std::max<std::uint32_t>(highest, drawn[i]);
+    const std::uint32_t used = std::min(vertexCount, highest + 1);
+    const std::uint32_t start = baseVertex + firstVertex;
     return m_device->DrawIndexedPrimitive(strip ? D3DPT_TRIANGLESTRIP : D3DPT_TRIANGLELIST, vertices->GetFormat(),
-        vertices->GetData() + std::size_t(baseVertex + firstVertex) * vertices->GetVertexSize(), vertexCount,
-        indices->GetData() + firstIndex, static_cast<std::uint32_t>(indexCount), 0);
+        vertices->GetVertices(start + used) + std::size_t(start) * vertices->GetVertexSize(), used, drawn,
+        static_cast<std::uint32_t>(indexCount), 0);
 }
 
 int RenderSystem_D3D7::DrawIndexed(bool strip, std::uint32_t baseVertex, std::uint32_t firstVertex,

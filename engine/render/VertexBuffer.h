@@ -31,8 +31,10 @@ public:
         return LockVertices(first, count);
     }
     virtual void Unlock() = 0;
-    // The same address to read through, which changes nothing.
-    const void* Read(std::uint32_t first) const { return ReadVertices(first); }
+    // The same address to read through, which changes nothing; with `count`, only that many
+    // vertices from `first` on are to be read.
+    const void* Read(std::uint32_t first) const { return ReadVertices(first, m_vertex_count); }
+    const void* Read(std::uint32_t first, std::uint32_t count) const { return ReadVertices(first, count); }
     // Rises with every lock, resize and reserve. A writer that finds the generation where its
     // own last write left it knows the vertices still hold what it wrote.
     std::uint64_t GetGeneration() const { return m_generation; }
@@ -46,7 +48,7 @@ public:
 
 protected:
     virtual void* LockVertices(std::uint32_t first, std::uint32_t count) = 0;
-    virtual const void* ReadVertices(std::uint32_t first) const = 0;
+    virtual const void* ReadVertices(std::uint32_t first, std::uint32_t count) const = 0;
     void MarkChanged() { ++m_generation; }
 
     std::uint32_t m_dynamic { 0 };

@@ -19,6 +19,7 @@ public:
     void* Lock(std::uint32_t first, std::uint32_t count) { return m_buffer->Lock(first, count); }
     void Unlock() { m_buffer->Unlock(); }
     const void* Read(std::uint32_t first) const { return m_buffer->Read(first); }
+    const void* Read(std::uint32_t first, std::uint32_t count) const { return m_buffer->Read(first, count); }
 
     VertexBuffer* Get() const { return m_buffer.Get(); }
     VertexBuffer* operator->() const { return m_buffer.Get(); }

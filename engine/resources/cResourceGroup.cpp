@@ -107,8 +107,10 @@ void cResourceGroup::ScanDirectory(const std::string& subFolder)
     for (const std::string& folder : listing.GetFolders()) {
         ScanDirectory(folder);
     }
+    // Adding a file leaves the folder where it found it, so the folder is asked for once.
+    const std::string here = GetCurrentDirectoryPath();
     for (const PathInfo& file : listing.GetFiles()) {
-        AddFile(file);
+        AddFile(file, here);
     }
     if (!subFolder.empty()) {
         PopDirectory();
@@ -116,11 +118,11 @@ void cResourceGroup::ScanDirectory(const std::string& subFolder)
     m_relative_directory = saved;
 }
 
-void cResourceGroup::AddFile(const PathInfo& file)
+void cResourceGroup::AddFile(const PathInfo& file, const std::string& folder)
 {
     cResourceManager* manager = cResourceManager::Instance();
     const std::string name = m_relative_directory + "\\" + ToLower(file.baseName);
-    const cResourceDataSource source = cResourceDataSource::FromFile(GetCurrentDirectoryPath() + "\\" + file.fullPath);
+    const cResourceDataSource source = cResourceDataSource::FromFile(folder + "\\" + file.fullPath);
     std::vector<cResource*> found;
     if (file.extension != "resource") {
         found.push_back(manager->CreateResourceByExtension(file.extension, name, source));

@@ -38,7 +38,8 @@ public:
 
 private:
     void ScanDirectory(const std::string& subFolder);
-    void AddFile(const PathInfo& file);
+    // `folder`: the current folder, which holds the file.
+    void AddFile(const PathInfo& file, const std::string& folder);
     void ReadPack(const std::string& path);
 
     std::vector<cResource*> m_resources;

@@ -94,6 +94,28 @@ TEST_F(cGUIFontDataResourceTest, DamagedFilesAreRefusedWithTheirEntry)
     }
 }
 
+// Fonts sharing one file load and release it in turn: a table once read is kept, while a
+// refused file is read again on the next load.
+TEST_F(cGUIFontDataResourceTest, ATableOnceReadIsKeptAndARefusedFileIsReadAgain)
+{
+    const std::string path = m_folder + "/shared.fnt";
+    testsupport::WriteFile(path, EncodeFontFile(kTwo));
+    cGUIFontDataResource font("fonts\\shared", cResourceDataSource::FromFile(path));
+    EXPECT_TRUE(font.Load());
+    testsupport::WriteFile(path, EncodeFontFile({ { u'B', 0.9f, 0.9f, 0.9f, 0.9f, 0.9f } }));
+    EXPECT_TRUE(font.Load());
+    ASSERT_EQ(font.GetGlyphs().size(), 2u);
+    EXPECT_EQ(font.GetGlyphs().at(u'A').advance, 0.5f);
+
+    const std::string refusedPath = m_folder + "/refused.fnt";
+    testsupport::WriteFile(refusedPath, EncodeFontFile(kTwo, 200));
+    cGUIFontDataResource refused("fonts\\refused", cResourceDataSource::FromFile(refusedPath));
+    CaptureLog([&] { EXPECT_FALSE(refused.Load()); });
+    testsupport::WriteFile(refusedPath, EncodeFontFile(kTwo));
+    EXPECT_TRUE(refused.Load());
+    EXPECT_EQ(refused.GetGlyphs().size(), 2u);
+}
+
 // The tool's output, read as the game reads it: FreeType's output differs by version, so the
 // metrics are compared with a tolerance.
 TEST_F(cGUIFontDataResourceTest, GeneratedFontsHoldEveryCharacterOfTheirRanges)

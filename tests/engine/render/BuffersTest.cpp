@@ -106,6 +106,36 @@ TEST(BuffersTest, VertexBuffersResizeToMagentaAndCopyTheirVertices)
     EXPECT_EQ(static_cast<Vertex*>(copy.Lock(0, 6))[3].x, 3.0f);
 }
 
+// A large buffer fills its vertices in only as far as they are locked or read; those it has
+// not filled in yet must come out as a resize leaves them, and written ones must survive.
+TEST(BuffersTest, VerticesFilledInLaterReadAsAResizeLeavesThem)
+{
+    VertexBufferHandle handle(4096, 1);
+    handle->Resize(4096);
+    auto* written = static_cast<Vertex*>(handle.Lock(8, 4));
+    for (int i = 0; i < 4; ++i) {
+        written[i].x = 8.0f + static_cast<float>(i);
+        written[i].diffuse = 0xFF00FF00;
+    }
+    const auto* all = static_cast<const Vertex*>(handle.Read(0));
+    for (const std::uint32_t i : { 0u, 7u, 12u, 4095u }) {
+        EXPECT_EQ(all[i].diffuse, 0xFFFF00FFu) << i;
+        EXPECT_EQ(all[i].x, 0.0f) << i;
+    }
+    EXPECT_EQ(all[9].x, 9.0f);
+    EXPECT_EQ(all[9].diffuse, 0xFF00FF00u);
+
+    // A shrink drops what lies beyond it; growing again brings blank vertices back.
+    handle->Resize(10);
+    handle->Resize(4096);
+    all = static_cast<const Vertex*>(handle.Read(0));
+    EXPECT_EQ(all[9].x, 9.0f);
+    EXPECT_EQ(all[9].diffuse, 0xFFFF00FFu);
+    EXPECT_EQ(all[10].x, 0.0f);
+    EXPECT_EQ(all[11].diffuse, 0xFFFF00FFu);
+    EXPECT_EQ(static_cast<Vertex*>(handle.Lock(4000, 1))[0].diffuse, 0xFFFF00FFu);
+}
+
 // Writers that keep a result in a vertex buffer skip rewriting it while the generation stands
 // where their last write left it: every way of writing must raise it, reading must not.
 TEST(BuffersTest, EveryWriteRaisesTheVertexGenerationAndReadingDoesNot)
