@@ -19,6 +19,7 @@
 #include "platform/Window.h"
 #include "platform/sdl/OsEvent.h"
 #include "platform/sdl/SdlWindow.h"
+#include "tests/players/ScriptedRun.h"
 #include "tests/support/SdlEvents.h"
 
 #include <SDL.h>
@@ -39,7 +40,6 @@ constexpr int kYesX = 402;
 constexpr int kNoX = 622;
 constexpr int kButtonY = 290;
 
-Uint32 s_tick_event = 0;
 int s_step = 0;
 int s_wait = 0;
 std::vector<std::string> s_failures;
@@ -174,38 +174,17 @@ void Step()
     s_wait = s_wait > 0 ? s_wait : 1;
 }
 
-void OnEvent(const platform::OsEvent& event, void*)
+std::vector<std::string> Report()
 {
-    if (event.sdl.type == s_tick_event)
-        Step();
-}
-
-Uint32 Wake(Uint32 interval, void*)
-{
-    SDL_Event e {};
-    e.type = s_tick_event;
-    SDL_PushEvent(&e);
-    return interval;
+    std::vector<std::string> lines = s_failures;
+    lines.push_back("title pixels " + std::to_string(s_title_pixels));
+    lines.push_back(s_step == 10 ? "done" : "stopped at step " + std::to_string(s_step));
+    return lines;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    SDL_InitSubSystem(SDL_INIT_TIMER | SDL_INIT_EVENTS);
-    s_tick_event = SDL_RegisterEvents(1);
-    platform::AddRawEventListener(&OnEvent, nullptr);
-    const SDL_TimerID timer = SDL_AddTimer(20, &Wake, nullptr);
-    const int code = GameMain(argc, argv);
-    SDL_RemoveTimer(timer);
-    platform::RemoveRawEventListener(&OnEvent, nullptr);
-    SingletoneBase::DestroyAll();
-    const char* report = std::getenv("ORV_PLAYER_REPORT");
-    std::ofstream out(report != nullptr ? report : "/dev/null");
-    for (const std::string& failure : s_failures)
-        out << failure << "\n";
-    out << "title pixels " << s_title_pixels << "\n";
-    out << (s_step == 10 ? "done" : "stopped at step " + std::to_string(s_step)) << "\n";
-    SDL_QuitSubSystem(SDL_INIT_TIMER | SDL_INIT_EVENTS);
-    return code;
+    return testsupport::RunScriptedProgram(argc, argv, &Step, &Report);
 }

@@ -31,6 +31,7 @@
 #include "platform/DDrawTesting.h"
 #include "platform/sdl/OsEvent.h"
 #include "platform/sdl/SdlWindow.h"
+#include "tests/players/ScriptedRun.h"
 #include "tests/support/SdlEvents.h"
 
 #include <SDL.h>
@@ -55,7 +56,6 @@ struct Step {
     std::function<bool()> run; // true when the step is done
 };
 
-Uint32 s_tick_event = 0;
 std::vector<Step> s_steps;
 std::size_t s_step = 0;
 int s_waited = 0;
@@ -296,18 +296,13 @@ void RunStep()
     }
 }
 
-void OnEvent(const platform::OsEvent& event, void*)
+std::vector<std::string> Report()
 {
-    if (event.sdl.type == s_tick_event)
-        RunStep();
-}
-
-Uint32 Wake(Uint32 interval, void*)
-{
-    SDL_Event e {};
-    e.type = s_tick_event;
-    SDL_PushEvent(&e);
-    return interval;
+    std::vector<std::string> lines = s_failures;
+    lines.push_back(s_step == s_steps.size()
+            ? "done"
+            : "stopped at " + std::to_string(s_step) + " of " + std::to_string(s_steps.size()));
+    return lines;
 }
 
 } // namespace
@@ -315,20 +310,5 @@ Uint32 Wake(Uint32 interval, void*)
 int main(int argc, char** argv)
 {
     BuildScript();
-    const std::size_t count = s_steps.size();
-    SDL_InitSubSystem(SDL_INIT_TIMER | SDL_INIT_EVENTS);
-    s_tick_event = SDL_RegisterEvents(1);
-    platform::AddRawEventListener(&OnEvent, nullptr);
-    const SDL_TimerID timer = SDL_AddTimer(20, &Wake, nullptr);
-    const int code = GameMain(argc, argv);
-    SDL_RemoveTimer(timer);
-    platform::RemoveRawEventListener(&OnEvent, nullptr);
-    SingletoneBase::DestroyAll();
-    const char* report = std::getenv("ORV_PLAYER_REPORT");
-    std::ofstream out(report != nullptr ? report : "/dev/null");
-    for (const std::string& failure : s_failures)
-        out << failure << "\n";
-    out << (s_step == count ? "done" : "stopped at " + std::to_string(s_step) + " of " + std::to_string(count)) << "\n";
-    SDL_QuitSubSystem(SDL_INIT_TIMER | SDL_INIT_EVENTS);
-    return code;
+    return testsupport::RunScriptedProgram(argc, argv, &RunStep, &Report);
 }
