@@ -24,8 +24,10 @@
 
 namespace {
 
-// Rasterised at this many pixels to the em; every font size draws from the same atlas.
-constexpr int kPixelSize = 32;
+// Rasterised at the largest size up to this many pixels to the em whose cells fit an atlas of
+// kAtlasWidth x kAtlasWidth; every font size draws from the same atlas. A 512 x 1024 atlas
+// was the largest texture of the first frame, and at 32 pixels the cells overflow 512 rows.
+constexpr int kLargestPixelSize = 32;
 constexpr int kAtlasWidth = 512;
 constexpr int kGap = 2;
 constexpr int kSizes[] = { 16, 20, 24, 32, 48 };
@@ -55,14 +57,14 @@ struct Face {
     float spaceAdvance { 0.0f };
 };
 
-bool Rasterise(FT_Library library, const std::string& path, Face& out)
+bool Rasterise(FT_Library library, const std::string& path, int pixelSize, Face& out)
 {
     FT_Face face = nullptr;
     if (FT_New_Face(library, path.c_str(), 0, &face) != 0) {
         std::fprintf(stderr, "make_fonts: cannot open the face %s\n", path.c_str());
         return false;
     }
-    FT_Set_Pixel_Sizes(face, 0, kPixelSize);
+    FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelSize));
     const int ascender = static_cast<int>(face->size->metrics.ascender >> 6);
     const int descender = static_cast<int>(-(face->size->metrics.descender >> 6));
     out.lineHeight = ascender + descender;
@@ -96,8 +98,8 @@ bool Rasterise(FT_Library library, const std::string& path, Face& out)
     return !out.cells.empty();
 }
 
-// Places the cells in rows and draws the atlas; returns the glyph records.
-std::vector<fontgen::GlyphRecord> Pack(Face& face, Image& atlas)
+// Places the cells in rows; returns the rows' height.
+int PlaceCells(Face& face)
 {
     int x = kGap;
     int top = kGap;
@@ -110,8 +112,30 @@ std::vector<fontgen::GlyphRecord> Pack(Face& face, Image& atlas)
         cell.top = top;
         x += cell.width + kGap;
     }
+    return top + face.lineHeight + kGap;
+}
+
+// The face at the largest size whose cells fit the square atlas, placed.
+bool RasteriseToFit(FT_Library library, const std::string& path, Face& out)
+{
+    for (int pixelSize = kLargestPixelSize; pixelSize > 0; --pixelSize) {
+        out = Face {};
+        if (!Rasterise(library, path, pixelSize, out)) {
+            return false;
+        }
+        if (PlaceCells(out) <= kAtlasWidth) {
+            return true;
+        }
+    }
+    std::fprintf(stderr, "make_fonts: the face %s fits no atlas of %i x %i\n", path.c_str(), kAtlasWidth, kAtlasWidth);
+    return false;
+}
+
+// Draws the atlas of placed cells; returns the glyph records.
+std::vector<fontgen::GlyphRecord> Pack(Face& face, Image& atlas)
+{
     int height = 1;
-    while (height < top + face.lineHeight + kGap) {
+    while (height < PlaceCells(face)) {
         height *= 2;
     }
     atlas.Create(kAtlasWidth, static_cast<std::uint32_t>(height), 32);
@@ -160,7 +184,7 @@ int main(int argc, char** argv)
     const char* const names[] = { "regular", "bold" };
     for (int i = 0; i < 2 && ok; ++i) {
         Face face;
-        ok = Rasterise(library, argv[2 + i], face);
+        ok = RasteriseToFit(library, argv[2 + i], face);
         if (!ok) {
             break;
         }

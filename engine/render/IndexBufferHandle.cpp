@@ -60,6 +60,11 @@ void IndexBufferHandle::Write(std::uint32_t first, std::uint32_t count, std::uin
         return;
     const std::uint32_t elementSize = m_buffer->GetElementSize();
     const auto* in = static_cast<const std::uint8_t*>(source);
+    if (sourceWidth == elementSize) {
+        std::memcpy(out, in, std::size_t(locked) * elementSize);
+        m_buffer->Unlock();
+        return;
+    }
     for (std::uint32_t i = 0; i < locked; ++i) {
         std::uint32_t value = 0;
         if (sourceWidth == 2) {

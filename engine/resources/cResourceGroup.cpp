@@ -72,6 +72,7 @@ cResourceGroup::~cResourceGroup()
         delete resource;
     }
     m_resources.clear();
+    m_members.clear();
     m_pack_stream.reset();
 }
 
@@ -156,7 +157,7 @@ void cResourceGroup::ReadPack(const std::string& path)
 
 void cResourceGroup::AddResource(cResource* resource)
 {
-    if (std::find(m_resources.begin(), m_resources.end(), resource) == m_resources.end()) {
+    if (m_members.insert(resource).second) {
         m_resources.push_back(resource);
     }
     resource->Register();

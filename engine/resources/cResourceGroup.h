@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 class cResource;
@@ -43,6 +44,8 @@ private:
     void ReadPack(const std::string& path);
 
     std::vector<cResource*> m_resources;
+    // The same resources, for the membership test of a group of a thousand and more.
+    std::unordered_set<cResource*> m_members;
     std::string m_relative_directory;
     std::unique_ptr<cStream> m_pack_stream;
 };

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <thread>
 
 namespace {
@@ -68,6 +69,14 @@ private:
 cSoundDecoder* cOggDecoder::Probe(std::unique_ptr<cStream>& stream)
 {
     const std::uint32_t start = stream->Seek(0, SEEK_FROM_CURRENT);
+    // vorbisfile would hunt for a page through the first 64 KB, reading a short WAV sound
+    // whole before refusing it. An Ogg file begins with its first page's capture pattern.
+    char magic[4] {};
+    const bool oggPage = stream->Read(magic, 4) == 4 && std::memcmp(magic, "OggS", 4) == 0;
+    stream->Seek(static_cast<std::int32_t>(start), SEEK_FROM_START);
+    if (!oggPage) {
+        return nullptr;
+    }
     // vorbisfile keeps pointers into the file record, so it is opened in its final place.
     std::unique_ptr<cOggDecoder> decoder(new cOggDecoder());
     if (ov_open_callbacks(stream.get(), &decoder->m_file, nullptr, 0, kStreamCallbacks) < 0) {
