@@ -171,15 +171,39 @@ bool XmlParser::NextToken()
         return false;
     }
     if (!IsDelimiter(first)) {
-        while (!IsDelimiter(m_look_ahead)) {
-            m_token.push_back(static_cast<char>(m_look_ahead));
-            ReadChar();
-            if (IsEnd()) {
+        // The look-ahead is the byte before the position; the word runs to the next delimiter,
+        // or ends the text with the last byte left unread as the look-ahead.
+        const std::size_t from = m_position - 1;
+        const std::size_t last = m_text.size() - 1;
+        std::size_t to = from;
+        while (!IsDelimiter(static_cast<std::uint8_t>(m_text[to]))) {
+            if (to + 1 == last) {
+                m_token.append(m_text, from, to + 1 - from);
+                m_position = m_text.size();
+                m_look_ahead = static_cast<std::uint8_t>(m_text[last]);
                 return false;
             }
+            ++to;
         }
+        m_token.append(m_text, from, to - from);
+        m_position = to + 1;
+        m_look_ahead = static_cast<std::uint8_t>(m_text[to]);
     }
     return true;
+}
+
+void XmlParser::ReadUntil(char stop)
+{
+    m_token.clear();
+    if (IsEnd()) {
+        return;
+    }
+    // As with a word, the text's last byte is never taken.
+    const std::size_t from = m_position - 1;
+    const std::size_t to = std::min(m_text.find(stop, from), m_text.size() - 1);
+    m_token.assign(m_text, from, to - from);
+    m_position = to + 1;
+    m_look_ahead = static_cast<std::uint8_t>(m_text[to]);
 }
 
 bool XmlParser::SkipPast(std::string_view token)
@@ -198,12 +222,8 @@ void XmlParser::ReadQuoted()
     while (m_look_ahead != '"' && !IsEnd()) {
         ReadChar();
     }
-    m_token.clear();
     ReadChar();
-    while (m_look_ahead != '"' && !IsEnd()) {
-        m_token.push_back(static_cast<char>(m_look_ahead));
-        ReadChar();
-    }
+    ReadUntil('"');
     // The closing quote is consumed.
     m_look_ahead = 0;
 }
@@ -211,11 +231,7 @@ void XmlParser::ReadQuoted()
 void XmlParser::ReadText()
 {
     SkipSpaces();
-    m_token.clear();
-    while (m_look_ahead != '<' && !IsEnd()) {
-        m_token.push_back(static_cast<char>(m_look_ahead));
-        ReadChar();
-    }
+    ReadUntil('<');
     // Bytes of 128 and above are text, so only control characters and spaces go.
     std::size_t end = m_token.size();
     while (end > 0 && IsTrimmed(m_token[end - 1])) {

@@ -45,6 +45,9 @@ private:
     bool SkipPast(std::string_view token);
     void ReadQuoted();
     void ReadText();
+    // The token becomes the bytes from the look-ahead up to the first `stop`, which is left as
+    // the look-ahead.
+    void ReadUntil(char stop);
 
     std::string_view m_text;
     std::size_t m_position { 0 };
