@@ -155,9 +155,7 @@ void WritePicture(Output& out, const XmlNode& picture)
         image = imagegen::SymbolGridPicture(static_cast<std::uint32_t>(IntOf(&picture, "columns", 1)),
             static_cast<std::uint32_t>(IntOf(&picture, "rows", 1)), width, height, bits);
     } else if (kind == "solid") {
-        float rgba[4] = { 1.0f, 1.0f, 1.0f, 1.0f };
-        StringToFloats(XmlGetString(&picture, "color", "1 1 1 1"), rgba, 4);
-        image = imagegen::SolidPicture(width, height, bits, Color { rgba[0], rgba[1], rgba[2], rgba[3] });
+        image = imagegen::SolidPicture(width, height, bits, ColorOf(&picture, "color", "1 1 1 1"));
     } else if (kind == "spot") {
         image = imagegen::SpotPicture(width);
     } else if (kind == "pattern") {
