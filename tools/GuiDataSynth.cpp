@@ -4,6 +4,7 @@
 #include "engine/core/Vector2.h"
 #include "engine/core/XmlDocument.h"
 #include "engine/core/cMemoryStream.h"
+#include "tools/ArtSynth.h"
 #include "tools/ImageSynth.h"
 #include "tools/ModelSynth.h"
 #include "tools/SaveDataFile.h"
@@ -11,9 +12,11 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace guigen {
 
@@ -87,6 +90,54 @@ XmlNode* Copy(const XmlNode& from, const std::set<std::string>& skip = {})
     return to;
 }
 
+#ifndef ORV_FONT_DIR
+#define ORV_FONT_DIR "/usr/share/fonts/truetype/dejavu"
+#endif
+
+Color ColorOf(const XmlNode* element, const char* name, const char* fallback)
+{
+    float rgba[4] = { 1.0f, 1.0f, 1.0f, 1.0f };
+    StringToFloats(XmlGetString(element, name, fallback), rgba, 4);
+    return Color { rgba[0], rgba[1], rgba[2], rgba[3] };
+}
+
+// The layers of an "art" picture, one per child element; false, told, for an unknown one.
+bool ArtLayers(Output& out, const XmlNode& picture, std::vector<artgen::Layer>& layers)
+{
+    static const std::map<std::string, artgen::Shape> kShapes
+        = { { "panel", artgen::Shape::Panel }, { "disc", artgen::Shape::Disc }, { "ring", artgen::Shape::Ring },
+              { "star", artgen::Shape::Star }, { "text", artgen::Shape::Text } };
+    for (const XmlNode* child = picture.FirstChild(); child != nullptr; child = child->NextSibling()) {
+        const auto shape = kShapes.find(child->name);
+        if (shape == kShapes.end()) {
+            out.Fail("picture " + XmlGetString(&picture, "name", "") + " with an unknown layer " + child->name);
+            return false;
+        }
+        artgen::Layer layer;
+        layer.shape = shape->second;
+        const Vector2 centre = XmlGetVec2(child, "centre", Vector2(0.0f, 0.0f));
+        const Vector2 size = XmlGetVec2(child, "size", Vector2(0.0f, 0.0f));
+        layer.x = centre.x;
+        layer.y = centre.y;
+        layer.width = size.x;
+        layer.height = size.y;
+        layer.radius = XmlGetFloat(child, "radius", 0.0f);
+        layer.inner = XmlGetFloat(child, "inner", 0.0f);
+        layer.points = IntOf(child, "points", 5);
+        layer.top = ColorOf(child, "color", "1 1 1 1");
+        layer.bottom = child->FindAttribute("shade") != nullptr ? ColorOf(child, "shade", "") : layer.top;
+        layer.edge = ColorOf(child, "edge", "0 0 0 1");
+        layer.edgeWidth = XmlGetFloat(child, "width", 0.0f);
+        layer.soft = XmlGetFloat(child, "soft", 0.0f);
+        layer.text = XmlGetString(child, "text", "");
+        layer.face = std::string(ORV_FONT_DIR) + "/" + XmlGetString(child, "face", "DejaVuSans-Bold.ttf");
+        layer.size = XmlGetFloat(child, "size", 32.0f);
+        layer.spacing = XmlGetFloat(child, "spacing", 0.0f);
+        layers.push_back(layer);
+    }
+    return true;
+}
+
 void WritePicture(Output& out, const XmlNode& picture)
 {
     const std::string name = XmlGetString(&picture, "name", "");
@@ -104,13 +155,23 @@ void WritePicture(Output& out, const XmlNode& picture)
         image = imagegen::SymbolGridPicture(static_cast<std::uint32_t>(IntOf(&picture, "columns", 1)),
             static_cast<std::uint32_t>(IntOf(&picture, "rows", 1)), width, height, bits);
     } else if (kind == "solid") {
-        float rgba[4] = { 1.0f, 1.0f, 1.0f, 1.0f };
-        StringToFloats(XmlGetString(&picture, "color", "1 1 1 1"), rgba, 4);
-        image = imagegen::SolidPicture(width, height, bits, Color { rgba[0], rgba[1], rgba[2], rgba[3] });
+        image = imagegen::SolidPicture(width, height, bits, ColorOf(&picture, "color", "1 1 1 1"));
     } else if (kind == "spot") {
         image = imagegen::SpotPicture(width);
     } else if (kind == "pattern") {
         image = imagegen::PatternPicture(width, height, bits);
+    } else if (kind == "art") {
+        std::vector<artgen::Layer> layers;
+        if (!ArtLayers(out, picture, layers)) {
+            return;
+        }
+        const Vector2 view = XmlGetVec2(&picture, "view", size);
+        std::string error;
+        if (!artgen::PaintPicture(
+                width, height, bits, view.x, view.y, ColorOf(&picture, "color", "0 0 0 1"), layers, image, error)) {
+            out.Fail("picture " + name + ": " + error);
+            return;
+        }
     } else {
         out.Fail("picture " + name + " of unknown kind " + kind);
         return;

@@ -4,9 +4,15 @@
 // of the resource's folder, its pictures and the resource list that defines the resource.
 //
 // A description is an XML element "scene" or "form" with the resource's "name":
-//   <pictures><picture name kind="grid|solid|spot|pattern" .../></pictures>
+//   <pictures><picture name kind="grid|symbols|solid|spot|pattern|art" .../></pictures>
 //     grid: columns, rows, cell; solid: size "w h", bits, color "r g b a"; spot: size;
-//     pattern: size "w h", bits. Written as <folder>\<name>.tga.
+//     pattern: size "w h", bits; art: size "w h", bits, view "w h" (the units its layers are
+//     given in, top-left origin, default its size) and the background color, painted over by
+//     its children in order (tools/ArtSynth.h): <panel centre size radius/>, <disc centre
+//     radius soft/>, <ring centre radius inner/>, <star centre radius inner points/>, each
+//     with color (shade: the colour at its bottom), edge and width; <text text centre size
+//     face spacing color shade edge width/>, face a file of the system's outline faces.
+//     Written as <folder>\<name>.tga.
 //   <models><model name order speed shape="quad|diamond" centre="x y" size="w h" frames
 //     from to><state name frames loop speed/></model></models>
 //     A model in absolute GUI units at z = 0; with several frames it scales from `from` to `to`
