@@ -53,9 +53,11 @@ SoundBuffer::SoundBuffer(SoundDevice* device, const SoundBufferDesc& desc)
 {
     m_step = StepOf(m_format);
     if (!m_primary) {
-        // Both blocks are made once, here: nothing on the refill path allocates.
+        // Both blocks are made once, here: nothing on the refill path allocates. The staging
+        // copy is left uninitialised, so its pages take memory only where a lock copies into
+        // them.
         m_ring.assign(desc.bufferBytes, 0);
-        m_staging.assign(desc.bufferBytes, 0);
+        m_staging.reset(new std::uint8_t[desc.bufferBytes]);
     }
 }
 
@@ -194,12 +196,18 @@ SoundResult SoundBuffer::Lock(std::uint32_t offset, std::uint32_t bytes, void** 
         return SOUND_ERR_INVALID_PARAM;
     }
     std::lock_guard lock(m_device->m_lock);
-    std::memcpy(m_staging.data() + offset, m_ring.data() + offset, head);
-    std::memcpy(m_staging.data(), m_ring.data(), tail);
-    *first = m_staging.data() + offset;
+    // A stopped buffer is not mixed, so its ring is written in place: a channel's first fill
+    // of the whole ring comes before it plays.
+    m_locked_ring = !m_playing;
+    std::uint8_t* const target = m_locked_ring ? m_ring.data() : m_staging.get();
+    if (!m_locked_ring) {
+        std::memcpy(target + offset, m_ring.data() + offset, head);
+        std::memcpy(target, m_ring.data(), tail);
+    }
+    *first = target + offset;
     *firstBytes = head;
     if (second != nullptr) {
-        *second = tail != 0 ? m_staging.data() : nullptr;
+        *second = tail != 0 ? target : nullptr;
     }
     if (secondBytes != nullptr) {
         *secondBytes = tail;
@@ -210,8 +218,9 @@ SoundResult SoundBuffer::Lock(std::uint32_t offset, std::uint32_t bytes, void** 
 
 SoundResult SoundBuffer::Unlock(void* first, std::uint32_t firstBytes, void* second, std::uint32_t secondBytes)
 {
-    std::uint8_t* const begin = m_staging.data();
-    std::uint8_t* const end = begin + m_staging.size();
+    std::lock_guard lock(m_device->m_lock);
+    std::uint8_t* const begin = m_locked_ring ? m_ring.data() : m_staging.get();
+    std::uint8_t* const end = begin + m_ring.size();
     auto inside = [&](void* region, std::uint32_t bytes) {
         auto* at = static_cast<std::uint8_t*>(region);
         return bytes == 0 || (at >= begin && at <= end && bytes <= static_cast<std::size_t>(end - at));
@@ -219,9 +228,12 @@ SoundResult SoundBuffer::Unlock(void* first, std::uint32_t firstBytes, void* sec
     if (!inside(first, firstBytes) || !inside(second, secondBytes)) {
         return SOUND_ERR_INVALID_PARAM;
     }
-    std::lock_guard lock(m_device->m_lock);
     if (!m_locked) {
         return SOUND_ERR_INVALID_CALL;
+    }
+    if (m_locked_ring) {
+        m_locked = false;
+        return SOUND_OK;
     }
     if (firstBytes != 0) {
         const auto offset = static_cast<std::uint8_t*>(first) - begin;

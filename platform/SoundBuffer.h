@@ -6,6 +6,7 @@
 // hundredths of a decibel. Buffers are made by a SoundDevice and live until Release.
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace platform {
@@ -95,8 +96,8 @@ public:
 
     // Hands out `bytes` from `offset`: the first region up to the end of the ring, the second
     // from its start when the range wraps (null and 0 otherwise). The regions are the buffer's
-    // own staging copy, so the device never reads bytes while they are being written; Unlock
-    // puts them into the ring.
+    // own staging copy while it plays, so the device never reads bytes while they are being
+    // written, and Unlock puts them into the ring; a stopped buffer hands out the ring itself.
     SoundResult Lock(std::uint32_t offset, std::uint32_t bytes, void** first, std::uint32_t* firstBytes, void** second,
         std::uint32_t* secondBytes, std::uint32_t flags);
     SoundResult Unlock(void* first, std::uint32_t firstBytes, void* second, std::uint32_t secondBytes);
@@ -121,7 +122,7 @@ private:
     bool m_primary { false };
     std::uint32_t m_flags { 0 };
     std::vector<std::uint8_t> m_ring;
-    std::vector<std::uint8_t> m_staging;
+    std::unique_ptr<std::uint8_t[]> m_staging;
     WaveFormat m_format;
     std::uint32_t m_frame { 0 };         // play cursor in frames of m_format
     std::uint32_t m_fraction { 0 };      // the part of a frame below the cursor, in 1/2^32
@@ -131,6 +132,7 @@ private:
     std::int32_t m_volume { SOUND_VOLUME_MAX };
     float m_gain { 1.0f };
     bool m_locked { false };
+    bool m_locked_ring { false }; // the lock handed out the ring itself
 };
 
 } // namespace platform

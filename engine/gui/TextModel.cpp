@@ -1,5 +1,6 @@
 #include "engine/gui/TextModel.h"
 
+#include "engine/render/IndexBufferHandle.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFlags.h"
 #include "engine/render/RenderObject.h"
@@ -10,10 +11,11 @@ namespace {
 
 static_assert(4 * kTextModelGlyphs <= 0x10000, "the pattern is 16-bit");
 
-// Every text model holds the same pattern; dozens are made before the first frame.
-const std::vector<std::uint16_t>& QuadIndexPattern()
+// Every text model draws from one index buffer holding the pattern: dozens of text models are
+// made before the first frame, and no one writes indices into theirs.
+const cSharedPtr<IndexBufferHandle>& QuadIndexPattern()
 {
-    static const std::vector<std::uint16_t> pattern = [] {
+    static const cSharedPtr<IndexBufferHandle> pattern = [] {
         std::vector<std::uint16_t> indices;
         indices.reserve(6 * kTextModelGlyphs);
         for (std::uint32_t i = 0; i < kTextModelGlyphs; ++i) {
@@ -22,7 +24,10 @@ const std::vector<std::uint16_t>& QuadIndexPattern()
                 indices.push_back(static_cast<std::uint16_t>(first + corner));
             }
         }
-        return indices;
+        cSharedPtr<IndexBufferHandle> buffer(
+            new IndexBufferHandle(static_cast<std::uint32_t>(indices.size()), INDEX_FORMAT_AUTO, 1));
+        buffer->Write(0, static_cast<std::uint32_t>(indices.size()), 2, indices.data());
+        return buffer;
     }();
     return pattern;
 }
@@ -31,10 +36,8 @@ const std::vector<std::uint16_t>& QuadIndexPattern()
 
 std::unique_ptr<RenderObject> CreateTextModel()
 {
-    auto* mesh
-        = new Mesh("font_model", 4 * kTextModelGlyphs, 6 * kTextModelGlyphs, MESH_PLAIN | MESH_LIST | MESH_DYNAMIC);
-    const std::vector<std::uint16_t>& indices = QuadIndexPattern();
-    mesh->GetIndexBuffer()->Write(0, static_cast<std::uint32_t>(indices.size()), 2, indices.data());
+    auto* mesh = new Mesh("font_model", 4 * kTextModelGlyphs, 0, MESH_PLAIN | MESH_LIST | MESH_DYNAMIC);
+    mesh->SetIndexBuffer(QuadIndexPattern());
     mesh->SetIndexCount(0);
     auto model = std::make_unique<RenderObject>(cResourceObjectPtr<Mesh>(mesh));
     model->RefreshPrimitiveCount();

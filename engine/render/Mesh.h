@@ -37,6 +37,8 @@ public:
     void SetFrames(std::uint32_t frameCount, std::uint32_t baseFrame);
     // The mesh takes ownership; the previous buffer's holder is released.
     void SetIndexBuffer(IndexBufferHandle* buffer) { m_index_buffer.Reset(buffer); }
+    // Shares an index buffer that other meshes draw from too.
+    void SetIndexBuffer(const cSharedPtr<IndexBufferHandle>& buffer) { m_index_buffer = buffer; }
     void SetVertexBuffer(VertexBufferHandle* buffer) { m_vertex_buffer.Reset(buffer); }
     // Ownership passes to the mesh.
     void AddController(MeshController* controller) { m_controllers.push_back(controller); }

@@ -271,6 +271,41 @@ TEST(SoundDeviceTest, SteppedOutputPlaysExactlyTheFramesLetThrough)
     EXPECT_NEAR(tone.frequency, 440.0, 1.0);
 }
 
+// A stopped buffer is written in place; a playing one through its staging copy, so what is
+// written under a lock at the play cursor is not mixed before the unlock.
+TEST(SoundDeviceTest, APlayingBufferMixesWhatALockWroteOnlyFromTheUnlockOn)
+{
+    DiskAudioFile file("staging");
+    SoundDevice* device = nullptr;
+    ASSERT_EQ(SoundDevice::Create(&device, SoundPace::Stepped), SOUND_OK);
+    ASSERT_FALSE(device->IsSilent()) << device->SilentReason();
+    SoundBuffer* buffer = MakeBuffer(device, Pcm(2, 44100, 16), 176400);
+    Fill(buffer, std::vector<std::uint8_t>(176400, 0));
+    ASSERT_EQ(buffer->Play(0, 0, SOUND_PLAY_LOOPING), SOUND_OK);
+    const auto tone = testsupport::SinePcm16(440.0, 10000.0, 44100, 2, 4410);
+    auto writeToneAt = [&](std::uint32_t offset) {
+        void* first = nullptr;
+        void* second = nullptr;
+        std::uint32_t firstBytes = 0;
+        std::uint32_t secondBytes = 0;
+        EXPECT_EQ(buffer->Lock(offset, 17640, &first, &firstBytes, &second, &secondBytes, 0), SOUND_OK);
+        std::memcpy(first, tone.data(), firstBytes);
+        return [=] { EXPECT_EQ(buffer->Unlock(first, firstBytes, second, secondBytes), SOUND_OK); };
+    };
+    device->RunOutput(4410);
+    const auto unlockFirst = writeToneAt(17640);
+    device->RunOutput(4410); // over the locked bytes: still the silence
+    unlockFirst();
+    writeToneAt(35280)();
+    device->RunOutput(4410); // the tone, unlocked before it was reached
+    device->Release();
+
+    const auto out = file.Samples();
+    const auto heard = testsupport::MeasureTone(out, 0);
+    EXPECT_NEAR(double(heard.frames), 4410.0, 3.0);
+    EXPECT_NEAR(heard.frequency, 440.0, 1.0);
+}
+
 TEST(SoundDeviceTest, WithoutAnOutputTheDeviceRunsSilentOnTheEnginesClock)
 {
     testsupport::FakeTimeSource clock;
