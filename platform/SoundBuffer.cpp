@@ -64,7 +64,10 @@ SoundBuffer::SoundBuffer(SoundDevice* device, const SoundBufferDesc& desc)
 SoundResult SoundBuffer::Play(std::uint32_t, std::uint32_t, std::uint32_t flags)
 {
     std::lock_guard lock(m_device->m_lock);
-    m_playing = true;
+    // A ring handed out by a lock is being written in place: the mixer starts on it at the
+    // unlock (a paused channel may be resumed while the mixer's thread refills it).
+    m_start_at_unlock = m_locked && m_locked_ring;
+    m_playing = !m_start_at_unlock;
     m_looping = (flags & SOUND_PLAY_LOOPING) != 0;
     return SOUND_OK;
 }
@@ -73,6 +76,7 @@ SoundResult SoundBuffer::Stop()
 {
     std::lock_guard lock(m_device->m_lock);
     m_playing = false;
+    m_start_at_unlock = false;
     return SOUND_OK;
 }
 
@@ -111,7 +115,8 @@ SoundResult SoundBuffer::GetStatus(std::uint32_t* status) const
         return SOUND_ERR_INVALID_PARAM;
     }
     std::lock_guard lock(m_device->m_lock);
-    *status = (m_playing ? SOUND_STATUS_PLAYING : 0u) | (m_playing && m_looping ? SOUND_STATUS_LOOPING : 0u);
+    const bool playing = m_playing || m_start_at_unlock;
+    *status = (playing ? SOUND_STATUS_PLAYING : 0u) | (playing && m_looping ? SOUND_STATUS_LOOPING : 0u);
     return SOUND_OK;
 }
 
@@ -233,6 +238,8 @@ SoundResult SoundBuffer::Unlock(void* first, std::uint32_t firstBytes, void* sec
     }
     if (m_locked_ring) {
         m_locked = false;
+        m_playing = m_playing || m_start_at_unlock;
+        m_start_at_unlock = false;
         return SOUND_OK;
     }
     if (firstBytes != 0) {

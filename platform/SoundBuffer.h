@@ -132,7 +132,8 @@ private:
     std::int32_t m_volume { SOUND_VOLUME_MAX };
     float m_gain { 1.0f };
     bool m_locked { false };
-    bool m_locked_ring { false }; // the lock handed out the ring itself
+    bool m_locked_ring { false };     // the lock handed out the ring itself
+    bool m_start_at_unlock { false }; // Play came while the ring was handed out
 };
 
 } // namespace platform

@@ -306,6 +306,30 @@ TEST(SoundDeviceTest, APlayingBufferMixesWhatALockWroteOnlyFromTheUnlockOn)
     EXPECT_NEAR(heard.frequency, 440.0, 1.0);
 }
 
+// A paused channel may be resumed while the mixer's thread refills its ring in place.
+TEST(SoundDeviceTest, APlayThatArrivesWhileTheRingIsLockedStartsAtTheUnlock)
+{
+    SoundDevice* device = nullptr;
+    ASSERT_EQ(SoundDevice::Create(&device, SoundPace::Stepped), SOUND_OK);
+    SoundBuffer* buffer = MakeBuffer(device, Pcm(2, 44100, 16), 4000);
+    void* first = nullptr;
+    std::uint32_t firstBytes = 0;
+    ASSERT_EQ(buffer->Lock(0, 4000, &first, &firstBytes, nullptr, nullptr, 0), SOUND_OK);
+    ASSERT_EQ(buffer->Play(0, 0, SOUND_PLAY_LOOPING), SOUND_OK);
+    std::uint32_t status = 0;
+    buffer->GetStatus(&status);
+    EXPECT_EQ(status, SOUND_STATUS_PLAYING | SOUND_STATUS_LOOPING);
+    device->RunOutput(100);
+    std::uint32_t position = 0;
+    buffer->GetCurrentPosition(&position, nullptr);
+    EXPECT_EQ(position, 0u);
+    ASSERT_EQ(buffer->Unlock(first, firstBytes, nullptr, 0), SOUND_OK);
+    device->RunOutput(100);
+    buffer->GetCurrentPosition(&position, nullptr);
+    EXPECT_EQ(position, 400u);
+    device->Release();
+}
+
 TEST(SoundDeviceTest, WithoutAnOutputTheDeviceRunsSilentOnTheEnginesClock)
 {
     testsupport::FakeTimeSource clock;
