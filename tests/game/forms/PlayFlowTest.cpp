@@ -59,6 +59,23 @@ protected:
         }
         return false;
     }
+    // A player who has seen every hint and solved every minigame, on the first level's board.
+    void PlayTheFirstLevel(const char16_t* player)
+    {
+        StartGame(player);
+        Profile* profile = CurrentProfile;
+        ASSERT_NE(profile, nullptr);
+        for (const StageRecord& stage : GameLogicConfig::Instance()->m_stages)
+            profile->m_minigames_done[stage.minigame] = true;
+        profile->m_hints_shown.assign(Profile::HintCount, true);
+        m_game->OnStartGame(nullptr);
+        ASSERT_TRUE(ProceedUntil([&] { return Flow()->GetState() == 3; }, 3000));
+        StageScreen* journal = Flow()->GetStageScreen();
+        ASSERT_TRUE(TickUntil([&] { return journal->GetState() == GameForm::WORKING; }, 120));
+        ClickPlay(journal);
+        ASSERT_TRUE(ProceedUntil([&] { return Flow()->GetState() == 9; }, 3000));
+        ASSERT_TRUE(TickUntil([&] { return Screen()->GetPhase() == 2; }, 900));
+    }
     void ClickPlay(StageScreen* journal)
     {
         ASSERT_TRUE(ProceedUntil([&] { return !Flow()->IsHintShown(); }, 600));
@@ -199,26 +216,15 @@ TEST_F(PlayFlowTest, AFreshPlayerWinsTheFirstLevelLosesTheNextAndKeepsTheRecords
 // the main menu, and the prompt it would have shown does not hold the way out for a click.
 TEST_F(PlayFlowTest, TheInGameMenusExitReachesTheMainMenuWithoutAnotherClick)
 {
-    StartGame(u"Leaver");
-    Profile* profile = CurrentProfile;
-    ASSERT_NE(profile, nullptr);
-    for (const StageRecord& stage : GameLogicConfig::Instance()->m_stages)
-        profile->m_minigames_done[stage.minigame] = true;
-    profile->m_hints_shown.assign(Profile::HintCount, true);
-    m_game->OnStartGame(nullptr);
-    ASSERT_TRUE(ProceedUntil([&] { return Flow()->GetState() == 3; }, 3000));
-    StageScreen* journal = Flow()->GetStageScreen();
-    ASSERT_TRUE(TickUntil([&] { return journal->GetState() == GameForm::WORKING; }, 120));
-    ClickPlay(journal);
-    ASSERT_TRUE(ProceedUntil([&] { return Flow()->GetState() == 9; }, 3000));
-    ASSERT_TRUE(TickUntil([&] { return Screen()->GetPhase() == 2; }, 900));
-
+    PlayTheFirstLevel(u"Leaver");
+    if (HasFatalFailure())
+        return;
     GamePanel* panel = GamePanel::Instance();
     ClickWindow(panel->GetPanelForm()->FindChild("menu_button"));
     ASSERT_TRUE(TickUntil([&] { return panel->GetMenu()->GetState() == GameForm::WORKING; }, 120));
     // A spell's prompt, due as soon as the board runs again.
     constexpr int kSpellPrompt = 6;
-    profile->m_hints_shown[kSpellPrompt] = false;
+    CurrentProfile->m_hints_shown[kSpellPrompt] = false;
     Selector::Instance()->m_tutorial_hint_id = kSpellPrompt;
     ClickWindow(panel->GetMenu()->FindChild("exit_to_menu"));
     EXPECT_EQ(Flow()->GetState(), 7);
@@ -237,20 +243,11 @@ TEST_F(PlayFlowTest, TheInGameMenusExitReachesTheMainMenuWithoutAnotherClick)
 // current state; the player closes it by clicks, and the next start leaves 22 for the journal.
 TEST_F(PlayFlowTest, ARecordsTrophyFromTheMenuOpensARoomThePlayerClosesAndTheNextStartLeavesIt)
 {
-    StartGame(u"Recorder");
+    PlayTheFirstLevel(u"Recorder");
+    if (HasFatalFailure())
+        return;
     Profile* profile = CurrentProfile;
-    ASSERT_NE(profile, nullptr);
-    for (const StageRecord& stage : GameLogicConfig::Instance()->m_stages)
-        profile->m_minigames_done[stage.minigame] = true;
-    profile->m_hints_shown.assign(Profile::HintCount, true);
-    m_game->OnStartGame(nullptr);
-    ASSERT_TRUE(ProceedUntil([&] { return Flow()->GetState() == 3; }, 3000));
     StageScreen* journal = Flow()->GetStageScreen();
-    ASSERT_TRUE(TickUntil([&] { return journal->GetState() == GameForm::WORKING; }, 120));
-    ClickPlay(journal);
-    ASSERT_TRUE(ProceedUntil([&] { return Flow()->GetState() == 9; }, 3000));
-    GameScreen* screen = Screen();
-    ASSERT_TRUE(TickUntil([&] { return screen->GetPhase() == 2; }, 600));
     GamePanel* panel = GamePanel::Instance();
     panel->m_used_time = panel->m_level_time - 0.5f;
     ASSERT_TRUE(ProceedUntil([&] { return Flow()->GetState() == 3; }, 3000));
