@@ -40,6 +40,7 @@ constexpr float kTutorialSeconds = 10.0f;
 constexpr std::int32_t kPageDown = 0x0D1;
 constexpr std::int32_t kLeftButton = 0x200;
 constexpr int kTotemLessonState = 30;
+constexpr int kToMainMenuState = 7;
 
 // The chip attributes the prompts look for.
 constexpr int kColour = 0;
@@ -444,6 +445,10 @@ void GameScreen::PaceTutorial()
     if (m_stage_flow == nullptr)
         return;
     const int state = m_stage_flow->GetState();
+    // The player has left the level for the main menu: a prompt now would hold the way out
+    // until a click, over the fade.
+    if (state == kToMainMenuState)
+        return;
     if (state == 22 || state == 24 || m_stage_flow->IsHintShown()) {
         if (state != kTotemLessonState)
             SetPhase(7);

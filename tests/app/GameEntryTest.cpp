@@ -449,9 +449,10 @@ TEST_F(GameEntryTest, ANewPlayerWalksTheMenusAndLeavesWithTheSaves)
     EXPECT_EQ(UnexpectedMisses(log), 0u) << log;
 }
 
-// Play from the main menu through the real program: the start fades into the journal, its
-// play button opens the first level's board, and the close button with "yes" ends the run
-// with the player's files saved.
+// Play from the main menu through the real program: the start fades into the stage's story and
+// the journal, whose play button takes one click, the first level's board, the in-game menu's
+// exit back to the main menu, and its exit button with "yes" ends the run with the player's
+// files saved.
 TEST_F(GameEntryTest, ANewPlayerStartsTheFirstLevelAndLeavesWithTheSaves)
 {
     const std::string report = work + "/play_report.txt";
@@ -464,6 +465,25 @@ TEST_F(GameEntryTest, ANewPlayerStartsTheFirstLevelAndLeavesWithTheSaves)
     EXPECT_EQ(testsupport::ReadFile(report), "done\n");
     EXPECT_TRUE(std::filesystem::exists(UserFolder() + "/usersdata/profiles.pmf"));
     EXPECT_TRUE(std::filesystem::exists(UserFolder() + "/usersdata/topscores.hsf"));
+    const std::string log = testsupport::ReadFile(UserFolder() + "/orvalesca2.html");
+    EXPECT_NE(log.find("orvalesca2 Log end: "), std::string::npos) << log;
+    EXPECT_EQ(log.find("Error"), std::string::npos) << log;
+    EXPECT_EQ(UnexpectedMisses(log), 0u) << log;
+}
+
+// The developer through the real program: the level before the last ended by Page Down, the
+// journal turned to the last level, and back in the main menu the records trophy's room over
+// it, closed by clicks, then the new record's box and the records, and the exit.
+TEST_F(GameEntryTest, TheDeveloperPagesDownToTheLastLevelAndClosesTheRecordsTrophysRoom)
+{
+    const std::string report = work + "/developer_report.txt";
+    env.push_back("ORV_PLAYER_REPORT=" + report);
+    env.push_back("ORV_PLAYER_SCRIPT=developer");
+    testsupport::ChildProcess game(ORV_MENU_PLAYER, {}, work, env);
+    int code = -1;
+    ASSERT_TRUE(game.Wait(180000, code)) << "the scripted play did not end the program";
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(testsupport::ReadFile(report), "done\n");
     const std::string log = testsupport::ReadFile(UserFolder() + "/orvalesca2.html");
     EXPECT_NE(log.find("orvalesca2 Log end: "), std::string::npos) << log;
     EXPECT_EQ(log.find("Error"), std::string::npos) << log;

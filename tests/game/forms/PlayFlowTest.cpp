@@ -12,9 +12,13 @@
 #include "game/flow/GameScreen.h"
 #include "game/flow/OrvalescaTopScore.h"
 #include "game/flow/Profile.h"
+#include "game/framework/GameOkBox.h"
+#include "game/framework/GameRecords.h"
+#include "game/framework/MessageBoxes.h"
 #include "game/framework/ProfileList.h"
 #include "game/framework/ProfileManager.h"
 #include "game/screens/CompleteScreen.h"
+#include "game/screens/MainMenu.h"
 #include "game/screens/StageScreen.h"
 #include "game/screens/TrophyScreen.h"
 #include "tests/game/forms/PlayFixture.h"
@@ -54,6 +58,23 @@ protected:
             Tick();
         }
         return false;
+    }
+    // A player who has seen every hint and solved every minigame, on the first level's board.
+    void PlayTheFirstLevel(const char16_t* player)
+    {
+        StartGame(player);
+        Profile* profile = CurrentProfile;
+        ASSERT_NE(profile, nullptr);
+        for (const StageRecord& stage : GameLogicConfig::Instance()->m_stages)
+            profile->m_minigames_done[stage.minigame] = true;
+        profile->m_hints_shown.assign(Profile::HintCount, true);
+        m_game->OnStartGame(nullptr);
+        ASSERT_TRUE(ProceedUntil([&] { return Flow()->GetState() == 3; }, 3000));
+        StageScreen* journal = Flow()->GetStageScreen();
+        ASSERT_TRUE(TickUntil([&] { return journal->GetState() == GameForm::WORKING; }, 120));
+        ClickPlay(journal);
+        ASSERT_TRUE(ProceedUntil([&] { return Flow()->GetState() == 9; }, 3000));
+        ASSERT_TRUE(TickUntil([&] { return Screen()->GetPhase() == 2; }, 900));
     }
     void ClickPlay(StageScreen* journal)
     {
@@ -191,25 +212,42 @@ TEST_F(PlayFlowTest, AFreshPlayerWinsTheFirstLevelLosesTheNextAndKeepsTheRecords
     EXPECT_TRUE(listed);
 }
 
+// "Exit to menu" by clicks while a prompt is still to come: the board settles under the fade to
+// the main menu, and the prompt it would have shown does not hold the way out for a click.
+TEST_F(PlayFlowTest, TheInGameMenusExitReachesTheMainMenuWithoutAnotherClick)
+{
+    PlayTheFirstLevel(u"Leaver");
+    if (HasFatalFailure())
+        return;
+    GamePanel* panel = GamePanel::Instance();
+    ClickWindow(panel->GetPanelForm()->FindChild("menu_button"));
+    ASSERT_TRUE(TickUntil([&] { return panel->GetMenu()->GetState() == GameForm::WORKING; }, 120));
+    // A spell's prompt, due as soon as the board runs again.
+    constexpr int kSpellPrompt = 6;
+    CurrentProfile->m_hints_shown[kSpellPrompt] = false;
+    Selector::Instance()->m_tutorial_hint_id = kSpellPrompt;
+    ClickWindow(panel->GetMenu()->FindChild("exit_to_menu"));
+    EXPECT_EQ(Flow()->GetState(), 7);
+    bool prompted = false;
+    EXPECT_TRUE(TickUntil(
+        [&] {
+            prompted = prompted || Flow()->IsHintShown();
+            return m_game->GetCurrentState() == m_game->GetMenuState();
+        },
+        300));
+    EXPECT_FALSE(prompted);
+}
+
 // Back from play with a score for the top of the records: the main menu grants the records
 // trophy, whose room opens over the menu by the stage flow's state 22 while the flow is not the
-// current state; the next start leaves 22 for the journal with the room gone.
-TEST_F(PlayFlowTest, ARecordsTrophyFromTheMenuOpensTheRoomAndTheNextStartLeavesIt)
+// current state; the player closes it by clicks, and the next start leaves 22 for the journal.
+TEST_F(PlayFlowTest, ARecordsTrophyFromTheMenuOpensARoomThePlayerClosesAndTheNextStartLeavesIt)
 {
-    StartGame(u"Recorder");
+    PlayTheFirstLevel(u"Recorder");
+    if (HasFatalFailure())
+        return;
     Profile* profile = CurrentProfile;
-    ASSERT_NE(profile, nullptr);
-    for (const StageRecord& stage : GameLogicConfig::Instance()->m_stages)
-        profile->m_minigames_done[stage.minigame] = true;
-    profile->m_hints_shown.assign(Profile::HintCount, true);
-    m_game->OnStartGame(nullptr);
-    ASSERT_TRUE(ProceedUntil([&] { return Flow()->GetState() == 3; }, 3000));
     StageScreen* journal = Flow()->GetStageScreen();
-    ASSERT_TRUE(TickUntil([&] { return journal->GetState() == GameForm::WORKING; }, 120));
-    ClickPlay(journal);
-    ASSERT_TRUE(ProceedUntil([&] { return Flow()->GetState() == 9; }, 3000));
-    GameScreen* screen = Screen();
-    ASSERT_TRUE(TickUntil([&] { return screen->GetPhase() == 2; }, 600));
     GamePanel* panel = GamePanel::Instance();
     panel->m_used_time = panel->m_level_time - 0.5f;
     ASSERT_TRUE(ProceedUntil([&] { return Flow()->GetState() == 3; }, 3000));
@@ -230,6 +268,26 @@ TEST_F(PlayFlowTest, ARecordsTrophyFromTheMenuOpensTheRoomAndTheNextStartLeavesI
     ASSERT_TRUE(TickUntil([&] { return room->GetState() == GameForm::WORKING; }, 300));
     Ticks(30);
     EXPECT_EQ(Flow()->GetState(), 22) << "the flow does not run under the menu";
+    // The room takes the player's clicks: one moves the reveal on, its back button closes it,
+    // and the new-record box under it has the input again (its "ok" opens the records).
+    GUIWindow* roomBack = room->FindChild("back_button");
+    ASSERT_NE(roomBack, nullptr);
+    ASSERT_TRUE(TickUntil(
+        [&] {
+            if (!roomBack->IsVisible())
+                ClickMouse();
+            return roomBack->IsVisible();
+        },
+        300));
+    Tick();
+    ClickWindow(roomBack);
+    ASSERT_TRUE(TickUntil([&] { return !room->IsVisible(); }, 120));
+    GameFramework::GameOkBox* box = GameFramework::GetOkBox();
+    ASSERT_NE(box, nullptr);
+    ASSERT_EQ(box->GetState(), GameForm::WORKING);
+    ClickWindow(box->FindChild("ok"));
+    GameForm* records = m_game->GetMainMenu()->GetRecords();
+    EXPECT_TRUE(TickUntil([&] { return records->GetState() == GameForm::WORKING; }, 120));
 
     m_game->OnStartGame(nullptr);
     EXPECT_EQ(m_game->GetCurrentState(), m_game->GetStageFlow());
