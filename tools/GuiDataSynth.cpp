@@ -138,7 +138,8 @@ bool ArtLayers(Output& out, const XmlNode& picture, std::vector<artgen::Layer>& 
     return true;
 }
 
-void WritePicture(Output& out, const XmlNode& picture)
+// Writes the picture and gives its size in texels, or (0, 0) when it could not be made.
+Vector2 WritePicture(Output& out, const XmlNode& picture)
 {
     const std::string name = XmlGetString(&picture, "name", "");
     const std::string kind = XmlGetString(&picture, "kind", "solid");
@@ -163,23 +164,56 @@ void WritePicture(Output& out, const XmlNode& picture)
     } else if (kind == "art") {
         std::vector<artgen::Layer> layers;
         if (!ArtLayers(out, picture, layers)) {
-            return;
+            return Vector2(0.0f, 0.0f);
         }
         const Vector2 view = XmlGetVec2(&picture, "view", size);
         std::string error;
         if (!artgen::PaintPicture(
                 width, height, bits, view.x, view.y, ColorOf(&picture, "color", "0 0 0 1"), layers, image, error)) {
             out.Fail("picture " + name + ": " + error);
-            return;
+            return Vector2(0.0f, 0.0f);
         }
     } else {
         out.Fail("picture " + name + " of unknown kind " + kind);
-        return;
+        return Vector2(0.0f, 0.0f);
     }
     out.Save(out.PathOf(name, ".tga"), imagegen::EncodeTga(image));
+    return Vector2(static_cast<float>(image.GetWidth()), static_cast<float>(image.GetHeight()));
 }
 
-XmlNode* WriteModel(Output& out, const XmlNode& model)
+// What a model takes from the shader of its name: for an "SSAT_NET" shader the size of one
+// cell of its grid in texture coordinates (else the whole picture), and half a texel of its
+// picture when that is one of the description's own (else zero).
+struct ShaderCell {
+    Vector2 cell { 1.0f, 1.0f };
+    Vector2 half_texel { 0.0f, 0.0f };
+};
+
+std::map<std::string, ShaderCell> ShaderCells(const XmlNode& root, const std::map<std::string, Vector2>& pictures)
+{
+    std::map<std::string, ShaderCell> cells;
+    for (const XmlNode* part = root.FirstChild(); part != nullptr; part = part->NextSibling()) {
+        if (part->name != "shaders") {
+            continue;
+        }
+        for (const XmlNode* shader = part->FirstChild(); shader != nullptr; shader = shader->NextSibling()) {
+            ShaderCell entry;
+            const int columns = IntOf(shader, "swidth", 0);
+            const int rows = IntOf(shader, "sheight", 0);
+            if (XmlGetString(shader, "sanim", "") == "SSAT_NET" && columns > 0 && rows > 0) {
+                entry.cell = Vector2(1.0f / static_cast<float>(columns), 1.0f / static_cast<float>(rows));
+            }
+            const auto picture = pictures.find(XmlGetString(shader, "diffuse", ""));
+            if (picture != pictures.end() && picture->second.x > 0.0f && picture->second.y > 0.0f) {
+                entry.half_texel = Vector2(0.5f / picture->second.x, 0.5f / picture->second.y);
+            }
+            cells.emplace(XmlGetString(shader, "name", ""), entry);
+        }
+    }
+    return cells;
+}
+
+XmlNode* WriteModel(Output& out, const XmlNode& model, const std::map<std::string, ShaderCell>& shaderCells)
 {
     const std::string name = XmlGetString(&model, "name", "");
     const std::string shapeName = XmlGetString(&model, "shape", "quad");
@@ -209,11 +243,17 @@ XmlNode* WriteModel(Output& out, const XmlNode& model)
         static_cast<std::uint32_t>(frames), XmlGetFloat(&model, "from", 1.0f), XmlGetFloat(&model, "to", 1.0f),
         Vector3(travel.x, travel.y, 0.0f));
     // A model over a grid shader shows one cell of the picture at a time: the top-left one,
-    // from which the shader's frames walk right and then down the picture.
-    const Vector2 cell = XmlGetVec2(&model, "cell", Vector2(1.0f, 1.0f));
+    // from which the shader's frames walk right and then down the picture. The shader's offset
+    // only moves the picture, so the model's own coordinates span a single cell: the cell of
+    // its "SSAT_NET" shader's grid, or what "cell" says (for grids a window sets up itself).
+    // A part of a picture stops half a texel inside it, so filtering blends in no neighbour.
+    const auto found = shaderCells.find(name);
+    const ShaderCell shader = found != shaderCells.end() ? found->second : ShaderCell {};
+    const Vector2 cell = XmlGetVec2(&model, "cell", shader.cell);
+    const Vector2 inset(cell.x < 1.0f ? shader.half_texel.x : 0.0f, cell.y < 1.0f ? shader.half_texel.y : 0.0f);
     for (modelgen::FileVertex& vertex : mesh.vertices) {
-        vertex.u *= cell.x;
-        vertex.v = 1.0f - (1.0f - vertex.v) * cell.y;
+        vertex.u = inset.x + vertex.u * (cell.x - 2.0f * inset.x);
+        vertex.v = 1.0f - inset.y - (1.0f - vertex.v) * (cell.y - 2.0f * inset.y);
     }
     const std::string plane = XmlGetString(&model, "plane", "xy");
     if (plane == "xz") {
@@ -269,6 +309,15 @@ bool WriteGuiData(const std::filesystem::path& data, const std::filesystem::path
         return false;
     }
     out.folder = name;
+    std::map<std::string, Vector2> pictures;
+    for (const XmlNode* part = root.FirstChild(); part != nullptr; part = part->NextSibling()) {
+        if (part->name == "pictures") {
+            for (const XmlNode* picture = part->FirstChild(); picture != nullptr; picture = picture->NextSibling()) {
+                pictures[XmlGetString(picture, "name", "")] = WritePicture(out, *picture);
+            }
+        }
+    }
+    const std::map<std::string, ShaderCell> shaderCells = ShaderCells(root, pictures);
 
     XmlDocument list("resources");
     auto* resource = new XmlNode("resource");
@@ -277,9 +326,6 @@ bool WriteGuiData(const std::filesystem::path& data, const std::filesystem::path
     resource->AddAttribute("type")->value = root.name;
     for (const XmlNode* part = root.FirstChild(); part != nullptr; part = part->NextSibling()) {
         if (part->name == "pictures") {
-            for (const XmlNode* picture = part->FirstChild(); picture != nullptr; picture = picture->NextSibling()) {
-                WritePicture(out, *picture);
-            }
             continue;
         }
         auto* copy = new XmlNode(part->name);
@@ -287,7 +333,7 @@ bool WriteGuiData(const std::filesystem::path& data, const std::filesystem::path
         for (const XmlNode* child = part->FirstChild(); child != nullptr; child = child->NextSibling()) {
             XmlNode* written = nullptr;
             if (part->name == "models") {
-                written = WriteModel(out, *child);
+                written = WriteModel(out, *child, shaderCells);
             } else if (part->name == "shaders") {
                 written = WriteShader(out, *child);
             } else {

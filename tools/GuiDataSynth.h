@@ -19,10 +19,12 @@
 //     times its size over them. Written as <folder>\<name>.mlf; its states must lie within
 //     its frames. plane="xz" lays it in the xz plane instead (its y in z), for models the game
 //     stands up with a quarter turn about x. cell="u v" is the share of the picture its
-//     texture spans (default "1 1"): one cell of a grid shader's picture, say "0.25 0.5" for
-//     a grid of 4 x 2, whose animation then picks the cell. It spans the top-left cell, so
-//     frame n shows cell n counted row by row from the top-left. by="dx dy" moves its centre
-//     that far over the frames, one even step a frame.
+//     texture spans: by default one cell of the grid of its shader when that is "SSAT_NET"
+//     (a model over a grid of 4 x 1 spans "0.25 1"), else "1 1"; given for grids a window
+//     sets up itself, say "0.25 0.5" for an icon window's grid of 4 x 2. It spans the
+//     top-left cell, so frame n shows cell n counted row by row from the top-left, and stops
+//     half a texel inside a cell of a picture of the description's own. by="dx dy" moves its
+//     centre that far over the frames, one even step a frame.
 //   <shaders><shader name diffuse opacity .../></shaders>: picture names of the folder.
 //   <objects> and <form>: copied into the list as written.
 // The folder is the resource's name; every name is written lower case into the data folder.

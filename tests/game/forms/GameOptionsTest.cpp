@@ -157,4 +157,31 @@ TEST_F(GameOptionsTest, WithoutAReturnStateOkStartsTheDisappearPhase)
     EXPECT_FALSE(inGame->IsVisible());
 }
 
+// Each volume's thumb is drawn on its own track where its value puts it (the track runs from
+// 360 to 760, a thumb is 32 wide), and dragging one moves its own volume alone.
+TEST_F(GameOptionsTest, EachVolumeHasItsOwnThumbOnItsTrack)
+{
+    Open();
+    Child("music_volume")->SetProperty("cur", "30");
+    Frame();
+    const auto thumbAt = [this](float x, float y) {
+        const std::uint32_t pixel = m_screen[static_cast<std::size_t>(kHeight - 1 - static_cast<int>(y)) * kWidth
+            + static_cast<std::size_t>(x)];
+        return (pixel & 0xFFFFFF) == 0xFF0000;
+    };
+    const float soundX = 360.0f + (400.0f - 32.0f) * 0.7f + 16.0f;
+    const float musicX = 360.0f + (400.0f - 32.0f) * 0.3f + 16.0f;
+    EXPECT_TRUE(thumbAt(soundX, 500.0f));
+    EXPECT_FALSE(thumbAt(musicX, 500.0f));
+    EXPECT_TRUE(thumbAt(musicX, 430.0f));
+    EXPECT_FALSE(thumbAt(soundX, 430.0f));
+
+    MoveTo(soundX, 500.0f);
+    Press(soundX, 500.0f);
+    MoveTo(soundX - 100.0f, 500.0f);
+    Release(soundX - 100.0f, 500.0f);
+    EXPECT_NEAR(m_sound->GetSoundVolume(), 0.45f, 0.01f);
+    EXPECT_FLOAT_EQ(m_sound->GetMusicVolume(), 0.3f);
+}
+
 } // namespace

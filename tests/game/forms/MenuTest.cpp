@@ -288,6 +288,16 @@ TEST_F(MenuTest, TheProfileMenuListsRenamesAndDeletesThePlayers)
     }
     EXPECT_TRUE(Profiles()->FindChild("new")->IsEnabled());
 
+    // Each name is drawn inside its row's frame.
+    for (int row : { 0, 1 }) {
+        const BoundingBox& name = Row(row)->GetVisual().GetModel()->m_box;
+        const BoundingBox& frame = Row(row)->GetBackground().GetModel()->m_box;
+        EXPECT_GT(name.GetWorldMin().x, frame.GetWorldMin().x) << row;
+        EXPECT_GT(name.GetWorldMin().y, frame.GetWorldMin().y) << row;
+        EXPECT_LT(name.GetWorldMax().x, frame.GetWorldMax().x) << row;
+        EXPECT_LT(name.GetWorldMax().y, frame.GetWorldMax().y) << row;
+    }
+
     // A row selects its player; its name is what takes the click.
     const BoundingBox& box = Row(0)->GetVisual().GetModel()->m_box;
     Click((box.GetWorldMin().x + box.GetWorldMax().x) / 2, (box.GetWorldMin().y + box.GetWorldMax().y) / 2);
