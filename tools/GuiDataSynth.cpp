@@ -149,9 +149,15 @@ Vector2 WritePicture(Output& out, const XmlNode& picture)
     const auto bits = static_cast<std::uint32_t>(IntOf(&picture, "bits", 24));
     Image image;
     if (kind == "grid") {
+        const std::string palette = XmlGetString(&picture, "palette", "cells");
+        if (palette != "cells" && palette != "buttons") {
+            out.Fail("picture " + name + " with an unknown palette " + palette);
+            return Vector2(0.0f, 0.0f);
+        }
         image = imagegen::GridPicture(static_cast<std::uint32_t>(IntOf(&picture, "columns", 1)),
             static_cast<std::uint32_t>(IntOf(&picture, "rows", 1)),
-            static_cast<std::uint32_t>(IntOf(&picture, "cell", 16)));
+            static_cast<std::uint32_t>(IntOf(&picture, "cell", 16)),
+            palette == "buttons" ? imagegen::ButtonStateColor : imagegen::GridCellColor);
     } else if (kind == "symbols") {
         image = imagegen::SymbolGridPicture(static_cast<std::uint32_t>(IntOf(&picture, "columns", 1)),
             static_cast<std::uint32_t>(IntOf(&picture, "rows", 1)), width, height, bits);

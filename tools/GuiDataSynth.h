@@ -5,7 +5,9 @@
 //
 // A description is an XML element "scene" or "form" with the resource's "name":
 //   <pictures><picture name kind="grid|symbols|solid|spot|pattern|art" .../></pictures>
-//     grid: columns, rows, cell; solid: size "w h", bits, color "r g b a"; spot: size;
+//     grid: columns, rows, cell, palette "cells" (eight distinct colours, the default) or
+//     "buttons" (the four states of a button in the game's palette); solid: size "w h",
+//     bits, color "r g b a"; spot: size;
 //     pattern: size "w h", bits; art: size "w h", bits, view "w h" (the units its layers are
 //     given in, top-left origin, default its size) and the background color, painted over by
 //     its children in order (tools/ArtSynth.h): <panel centre size radius/>, <disc centre

@@ -289,7 +289,18 @@ std::uint8_t ColorByte(float channel)
     return static_cast<std::uint8_t>(std::clamp(channel, 0.0f, 1.0f) * 255.0f);
 }
 
-Image GridPicture(std::uint32_t columns, std::uint32_t rows, std::uint32_t cell)
+Color ButtonStateColor(std::uint32_t state)
+{
+    static const Color kColors[] = {
+        { 0.36f, 0.22f, 0.52f, 1.0f },
+        { 0.54f, 0.36f, 0.72f, 1.0f },
+        { 0.21f, 0.12f, 0.33f, 1.0f },
+        { 0.34f, 0.32f, 0.38f, 1.0f },
+    };
+    return kColors[state % (sizeof(kColors) / sizeof(kColors[0]))];
+}
+
+Image GridPicture(std::uint32_t columns, std::uint32_t rows, std::uint32_t cell, Color (*colour)(std::uint32_t))
 {
     Image image;
     image.Create(columns * cell, rows * cell, 24);
@@ -298,7 +309,7 @@ Image GridPicture(std::uint32_t columns, std::uint32_t rows, std::uint32_t cell)
         const std::uint32_t cellRow = (image.GetHeight() - 1 - y) / cell;
         std::uint8_t* pixel = image.GetRow(y);
         for (std::uint32_t x = 0; x < image.GetWidth(); ++x, pixel += 3) {
-            const Color c = GridCellColor(cellRow * columns + x / cell);
+            const Color c = colour(cellRow * columns + x / cell);
             pixel[0] = ColorByte(c.r);
             pixel[1] = ColorByte(c.g);
             pixel[2] = ColorByte(c.b);

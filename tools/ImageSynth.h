@@ -27,9 +27,14 @@ Color GridCellColor(std::uint32_t index);
 // Byte form of a colour, as a picture stores it.
 std::uint8_t ColorByte(float channel);
 
+// The colours of a button's four states (normal, hover, pressed, disabled) in the game's
+// palette: purple, lighter, darker, and a grey one.
+Color ButtonStateColor(std::uint32_t state);
+
 // `columns` x `rows` cells of `cell` x `cell` pixels, cell 0 at the top left, left to right and
-// then downwards, each filled with GridCellColor; 24 bits.
-Image GridPicture(std::uint32_t columns, std::uint32_t rows, std::uint32_t cell);
+// then downwards, each filled with `colour` of its index; 24 bits.
+Image GridPicture(
+    std::uint32_t columns, std::uint32_t rows, std::uint32_t cell, Color (*colour)(std::uint32_t) = GridCellColor);
 
 // A row-major grid like GridPicture's, `width` x `height` pixels, whose cell n spans exactly
 // u = column / columns to (column + 1) / columns even when the cells are not whole pixels (so the

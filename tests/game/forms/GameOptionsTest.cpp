@@ -10,6 +10,8 @@
 #include "game/framework/GameFormState.h"
 #include "tests/game/forms/FormFixture.h"
 
+#include "tools/ImageSynth.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -167,7 +169,10 @@ TEST_F(GameOptionsTest, EachVolumeHasItsOwnThumbOnItsTrack)
     const auto thumbAt = [this](float x, float y) {
         const std::uint32_t pixel = m_screen[static_cast<std::size_t>(kHeight - 1 - static_cast<int>(y)) * kWidth
             + static_cast<std::size_t>(x)];
-        return (pixel & 0xFFFFFF) == 0xFF0000;
+        const Color normal = imagegen::ButtonStateColor(0);
+        return (pixel & 0xFFFFFF)
+            == (std::uint32_t(imagegen::ColorByte(normal.r)) << 16 | std::uint32_t(imagegen::ColorByte(normal.g)) << 8
+                | imagegen::ColorByte(normal.b));
     };
     const float soundX = 360.0f + (400.0f - 32.0f) * 0.7f + 16.0f;
     const float musicX = 360.0f + (400.0f - 32.0f) * 0.3f + 16.0f;

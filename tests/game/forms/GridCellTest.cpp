@@ -70,6 +70,13 @@ protected:
     // would blend in a neighbouring cell), show grid cell `cell`; or only its middle.
     void ExpectFace(const GUIWindow* window, std::uint32_t cell, const std::string& what, bool middleOnly = false)
     {
+        ExpectFace(
+            window, imagegen::GridCellColor(cell), "the colour of cell " + std::to_string(cell), what, middleOnly);
+    }
+
+    void ExpectFace(const GUIWindow* window, const Color& c, const std::string& colour, const std::string& what,
+        bool middleOnly = false)
+    {
         const BoundingBox& box = window->GetVisual().GetModel()->m_box;
         const Vector3& low = box.GetWorldMin();
         const Vector3& high = box.GetWorldMax();
@@ -80,7 +87,6 @@ protected:
             return std::vector<int> { static_cast<int>(from) + 2, static_cast<int>((from + middle) / 2.0f),
                 static_cast<int>(middle), static_cast<int>((middle + to) / 2.0f), static_cast<int>(to) - 3 };
         };
-        const Color c = imagegen::GridCellColor(cell);
         const int expected[3] = { imagegen::ColorByte(c.r), imagegen::ColorByte(c.g), imagegen::ColorByte(c.b) };
         for (const int x : samples(low.x, high.x)) {
             for (const int y : samples(low.y, high.y)) {
@@ -90,8 +96,8 @@ protected:
                     static_cast<int>(pixel & 0xFF) };
                 for (int k = 0; k < 3; ++k)
                     ASSERT_LE(std::abs(got[k] - expected[k]), 3)
-                        << what << ": pixel " << x << ", " << y << " is " << std::hex << (pixel & 0xFFFFFF)
-                        << ", not the colour of cell " << std::dec << cell;
+                        << what << ": pixel " << x << ", " << y << " is " << std::hex << (pixel & 0xFFFFFF) << std::dec
+                        << ", not " << colour;
             }
         }
     }
@@ -101,8 +107,8 @@ protected:
     GUIWindow* m_shown { nullptr };
 };
 
-// Buttons over the shared four-state grid in the screens that use it: normal, hover, pressed
-// and disabled each show their own cell over the whole button.
+// Buttons over the four-state grid in the screens that use it: normal, hover, pressed and
+// disabled each show their own cell over the whole button.
 TEST_F(GridCellTest, AButtonShowsTheCellOfItsStateOverItsWholeFace)
 {
     struct Case {
@@ -128,18 +134,18 @@ TEST_F(GridCellTest, AButtonShowsTheCellOfItsStateOverItsWholeFace)
         const float x = (box.GetWorldMin().x + box.GetWorldMax().x) / 2.0f;
         const float y = (box.GetWorldMin().y + box.GetWorldMax().y) / 2.0f;
         ASSERT_EQ(button->GetState(), 0) << what;
-        ExpectFace(button, 0, what + ", normal");
+        ExpectFace(button, imagegen::ButtonStateColor(0), "the normal colour", what + ", normal");
         MoveTo(x, y);
         ASSERT_EQ(button->GetState(), 1) << what;
-        ExpectFace(button, 1, what + ", hover");
+        ExpectFace(button, imagegen::ButtonStateColor(1), "the hover colour", what + ", hover");
         Press(x, y);
         ASSERT_EQ(button->GetState(), 2) << what;
-        ExpectFace(button, 2, what + ", pressed");
+        ExpectFace(button, imagegen::ButtonStateColor(2), "the pressed colour", what + ", pressed");
         Release(x, y);
         button->SetEnable(false);
         Frame();
         ASSERT_EQ(button->GetState(), 3) << what;
-        ExpectFace(button, 3, what + ", disabled");
+        ExpectFace(button, imagegen::ButtonStateColor(3), "the disabled colour", what + ", disabled");
     }
 }
 
