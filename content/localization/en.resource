@@ -10,6 +10,8 @@
       <text id="BUTTON_YES" text="Yes"/>
       <text id="BUTTON_NO" text="No"/>
       <text id="BUTTON_OK" text="Ok"/>
+      <text id="BUTTON_PREVIOUS_PAGE" text="«"/>
+      <text id="BUTTON_NEXT_PAGE" text="»"/>
       <text id="BUTTON_CANCEL" text="Cancel"/>
       <text id="BUTTON_DEFAULTS" text="Defaults"/>
       <text id="OPTIONS_TITLE" text="Options"/>

@@ -10,6 +10,8 @@
       <text id="BUTTON_YES" text="Да"/>
       <text id="BUTTON_NO" text="Нет"/>
       <text id="BUTTON_OK" text="Ок"/>
+      <text id="BUTTON_PREVIOUS_PAGE" text="«"/>
+      <text id="BUTTON_NEXT_PAGE" text="»"/>
       <text id="BUTTON_CANCEL" text="Отмена"/>
       <text id="BUTTON_DEFAULTS" text="Сбросить"/>
       <text id="OPTIONS_TITLE" text="Настройки"/>
