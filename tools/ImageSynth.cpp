@@ -269,6 +269,17 @@ std::string EncodeTga(const Image& image)
     return std::string(reinterpret_cast<const char*>(stream.GetData()), stream.GetSize());
 }
 
+namespace {
+
+// A table's colours in turn, the first again after the last.
+template <std::size_t N>
+Color Cycled(const Color (&colors)[N], std::uint32_t index)
+{
+    return colors[index % N];
+}
+
+} // namespace
+
 Color GridCellColor(std::uint32_t index)
 {
     static const Color kColors[] = {
@@ -281,7 +292,7 @@ Color GridCellColor(std::uint32_t index)
         { 1.0f, 1.0f, 1.0f, 1.0f },
         { 0.5f, 0.25f, 0.0f, 1.0f },
     };
-    return kColors[index % (sizeof(kColors) / sizeof(kColors[0]))];
+    return Cycled(kColors, index);
 }
 
 std::uint8_t ColorByte(float channel)
@@ -297,7 +308,7 @@ Color ButtonStateColor(std::uint32_t state)
         { 0.21f, 0.12f, 0.33f, 1.0f },
         { 0.34f, 0.32f, 0.38f, 1.0f },
     };
-    return kColors[state % (sizeof(kColors) / sizeof(kColors[0]))];
+    return Cycled(kColors, state);
 }
 
 Image GridPicture(std::uint32_t columns, std::uint32_t rows, std::uint32_t cell, Color (*colour)(std::uint32_t))

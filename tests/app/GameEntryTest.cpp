@@ -16,6 +16,21 @@ namespace {
 
 const std::string kExecutable = ORV_EXECUTABLE;
 
+// Lookups that failed, but for two kinds of name that can never name a resource, as names from
+// folders start with a folder or a backslash in lower case: the font shader's opacity "32bit"
+// and the controls' "GUI_SOUND_*".
+std::size_t UnexpectedMisses(const std::string& log)
+{
+    std::size_t misses = 0;
+    for (std::size_t at = log.find("not found"); at != std::string::npos; at = log.find("not found", at + 1)) {
+        const std::size_t line = log.rfind("Resource:", at);
+        const std::string name = line == std::string::npos ? std::string() : log.substr(line + 9, at - line - 10);
+        if (name != "32bit" && name.rfind("GUI_SOUND_", 0) != 0)
+            ++misses;
+    }
+    return misses;
+}
+
 class GameEntryTest : public testing::Test
 {
 protected:
@@ -27,6 +42,26 @@ protected:
     }
 
     std::string UserFolder() const { return home + "/Halvernox Play/orvalesca2"; }
+
+    // Runs the scripted menu player (`script` empty for the menu walk) to the program's end
+    // and checks what every scripted run must leave: code 1, a report of "done", and a log
+    // closed without errors or unexpected misses.
+    void RunScriptedPlayer(const std::string& script)
+    {
+        const std::string report = work + "/" + (script.empty() ? "menu" : script) + "_report.txt";
+        env.push_back("ORV_PLAYER_REPORT=" + report);
+        if (!script.empty())
+            env.push_back("ORV_PLAYER_SCRIPT=" + script);
+        testsupport::ChildProcess game(ORV_MENU_PLAYER, {}, work, env);
+        int code = -1;
+        ASSERT_TRUE(game.Wait(180000, code)) << "the scripted run did not end the program";
+        EXPECT_EQ(code, 1);
+        EXPECT_EQ(testsupport::ReadFile(report), "done\n");
+        const std::string log = testsupport::ReadFile(UserFolder() + "/orvalesca2.html");
+        EXPECT_NE(log.find("orvalesca2 Log end: "), std::string::npos) << log;
+        EXPECT_EQ(log.find("Error"), std::string::npos) << log;
+        EXPECT_EQ(UnexpectedMisses(log), 0u) << log;
+    }
 
     // The running instance holds its lock file; wait until it does.
     bool WaitUntilLocked(int timeoutMs) const
@@ -272,22 +307,6 @@ TEST_F(GameEntryTest, ValueChangedInTheConfigurationFileSurvivesTheNextRun)
 
 namespace {
 
-// Lookups that failed, apart from the fonts' shared opacity texture "32bit", which the
-// font shader names and no data has.
-// Two kinds of name can never name a resource, as names from folders start with a folder or a
-// backslash in lower case: the font shader's opacity "32bit" and the controls' "GUI_SOUND_*".
-std::size_t UnexpectedMisses(const std::string& log)
-{
-    std::size_t misses = 0;
-    for (std::size_t at = log.find("not found"); at != std::string::npos; at = log.find("not found", at + 1)) {
-        const std::size_t line = log.rfind("Resource:", at);
-        const std::string name = line == std::string::npos ? std::string() : log.substr(line + 9, at - line - 10);
-        if (name != "32bit" && name.rfind("GUI_SOUND_", 0) != 0)
-            ++misses;
-    }
-    return misses;
-}
-
 // The GUI runs every frame; terminated while it does, the program takes its windows, cursor and
 // camera down after the display without an error (and, in the sanitizer build, without a fault).
 TEST_F(GameEntryTest, TerminatedWithTheGuiRunningEndsCleanly)
@@ -434,19 +453,8 @@ TEST_F(GameEntryTest, CloseAsksTheExitQuestionAndYesEndsWithTheSaves)
 // the main menu opens, the credits' cursor walk, and "yes" to the exit question.
 TEST_F(GameEntryTest, ANewPlayerWalksTheMenusAndLeavesWithTheSaves)
 {
-    const std::string report = work + "/menu_report.txt";
-    env.push_back("ORV_PLAYER_REPORT=" + report);
-    testsupport::ChildProcess game(ORV_MENU_PLAYER, {}, work, env);
-    int code = -1;
-    ASSERT_TRUE(game.Wait(180000, code)) << "the scripted walk did not end the program";
-    EXPECT_EQ(code, 1);
-    const std::string result = testsupport::ReadFile(report);
-    EXPECT_EQ(result, "done\n");
+    RunScriptedPlayer("");
     EXPECT_TRUE(std::filesystem::exists(UserFolder() + "/usersdata/profiles.pmf"));
-    const std::string log = testsupport::ReadFile(UserFolder() + "/orvalesca2.html");
-    EXPECT_NE(log.find("orvalesca2 Log end: "), std::string::npos) << log;
-    EXPECT_EQ(log.find("Error"), std::string::npos) << log;
-    EXPECT_EQ(UnexpectedMisses(log), 0u) << log;
 }
 
 // Play from the main menu through the real program: the start fades into the stage's story and
@@ -455,20 +463,9 @@ TEST_F(GameEntryTest, ANewPlayerWalksTheMenusAndLeavesWithTheSaves)
 // files saved.
 TEST_F(GameEntryTest, ANewPlayerStartsTheFirstLevelAndLeavesWithTheSaves)
 {
-    const std::string report = work + "/play_report.txt";
-    env.push_back("ORV_PLAYER_REPORT=" + report);
-    env.push_back("ORV_PLAYER_SCRIPT=play");
-    testsupport::ChildProcess game(ORV_MENU_PLAYER, {}, work, env);
-    int code = -1;
-    ASSERT_TRUE(game.Wait(180000, code)) << "the scripted play did not end the program";
-    EXPECT_EQ(code, 1);
-    EXPECT_EQ(testsupport::ReadFile(report), "done\n");
+    RunScriptedPlayer("play");
     EXPECT_TRUE(std::filesystem::exists(UserFolder() + "/usersdata/profiles.pmf"));
     EXPECT_TRUE(std::filesystem::exists(UserFolder() + "/usersdata/topscores.hsf"));
-    const std::string log = testsupport::ReadFile(UserFolder() + "/orvalesca2.html");
-    EXPECT_NE(log.find("orvalesca2 Log end: "), std::string::npos) << log;
-    EXPECT_EQ(log.find("Error"), std::string::npos) << log;
-    EXPECT_EQ(UnexpectedMisses(log), 0u) << log;
 }
 
 // The developer through the real program: the level before the last ended by Page Down, the
@@ -476,18 +473,7 @@ TEST_F(GameEntryTest, ANewPlayerStartsTheFirstLevelAndLeavesWithTheSaves)
 // it, closed by clicks, then the new record's box and the records, and the exit.
 TEST_F(GameEntryTest, TheDeveloperPagesDownToTheLastLevelAndClosesTheRecordsTrophysRoom)
 {
-    const std::string report = work + "/developer_report.txt";
-    env.push_back("ORV_PLAYER_REPORT=" + report);
-    env.push_back("ORV_PLAYER_SCRIPT=developer");
-    testsupport::ChildProcess game(ORV_MENU_PLAYER, {}, work, env);
-    int code = -1;
-    ASSERT_TRUE(game.Wait(180000, code)) << "the scripted play did not end the program";
-    EXPECT_EQ(code, 1);
-    EXPECT_EQ(testsupport::ReadFile(report), "done\n");
-    const std::string log = testsupport::ReadFile(UserFolder() + "/orvalesca2.html");
-    EXPECT_NE(log.find("orvalesca2 Log end: "), std::string::npos) << log;
-    EXPECT_EQ(log.find("Error"), std::string::npos) << log;
-    EXPECT_EQ(UnexpectedMisses(log), 0u) << log;
+    RunScriptedPlayer("developer");
 }
 
 } // namespace

@@ -143,4 +143,18 @@ TEST(cOggDecoderTest, OtherDataIsRefusedAndTheStreamIsLeftInPlace)
     }
 }
 
+// The probe looks for the first page's capture pattern where the stream stands: a track after
+// other bytes is taken from its own start, but not with stray bytes before its first page.
+TEST(cOggDecoderTest, ATrackIsTakenOnlyWhereItsFirstPageBegins)
+{
+    std::unique_ptr<cStream> placed = StreamOf("abc" + ToneOgg());
+    placed->Seek(3, SEEK_FROM_START);
+    EXPECT_NE(Open(std::move(placed)), nullptr);
+
+    std::unique_ptr<cStream> strayed = StreamOf("abc" + ToneOgg());
+    EXPECT_EQ(cOggDecoder::Probe(strayed), nullptr);
+    ASSERT_NE(strayed, nullptr);
+    EXPECT_EQ(strayed->Seek(0, SEEK_FROM_CURRENT), 0u);
+}
+
 } // namespace
